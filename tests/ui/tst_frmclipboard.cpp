@@ -1,0 +1,136 @@
+// The bet text window: its text, the switch it obeys, the resize rule, and
+// its life across closes.
+#include "uitest.h"
+
+#include "ui/frmclipboard.h"
+#include "ui/windows.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+using mamekazoe::FrmClipBoard;
+namespace Windows = mamekazoe::Windows;
+
+class TstFrmClipBoard : public QObject {
+    Q_OBJECT
+
+private:
+    static QPlainTextEdit* textBox(FrmClipBoard* w) { return child<QPlainTextEdit>(w, u"TxtClipBoard"_s); }
+
+    static FrmClipBoard* shownWith(const QString& clipText, const QString& count, const QString& total)
+    {
+        Module1::ClipText = clipText;
+        FrmClipBoard* w = Windows::frmClipBoard();
+        w->DispMessage(count, total);
+        w->showWithoutFocus();
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        resetRun();
+        Module1::ClipEnabled = true;
+    }
+    void cleanup() { closeAllWindows(); }
+
+    void text_data()
+    {
+        QTest::addColumn<QString>("clipText");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("box") << u"馬連・枠連・ワイド6頭ボックス 各100円"_s << u"15点"_s << u"1,500円"_s
+                             << u"馬連・枠連・ワイド6頭ボックス 各100円\n\n15点    1,500円"_s;
+        QTest::newRow("formation, lines joined by CR LF")
+            << u"1着(1番目): 1番、2番、\r\n2着(2番目): 1番、2番、3番、\r\n各100円"_s << u"3点"_s << u"300円"_s
+            << u"1着(1番目): 1番、2番、\n2着(2番目): 1番、2番、3番、\n各100円\n\n3点    300円"_s;
+        QTest::newRow("empty bet text") << QString() << u"0点"_s << u"000円"_s << u"\n\n0点    000円"_s;
+    }
+    void text()
+    {
+        QFETCH(QString, clipText);
+        QFETCH(QString, count);
+        QFETCH(QString, total);
+        QFETCH(QString, shown);
+        FrmClipBoard* w = shownWith(clipText, count, total);
+        QCOMPARE(w->windowTitle(), u"買い目コピペ用ウィンドウ"_s);
+        QCOMPARE(w->text(), shown);
+        QVERIFY(!w->text().contains(u'\r'));
+    }
+
+    void switchOffLeavesTextAlone()
+    {
+        FrmClipBoard* w = shownWith(u"馬単6頭ボックス 各100円"_s, u"30点"_s, u"3,000円"_s);
+        Module1::ClipEnabled = false;
+        Module1::ClipText = u"馬単"_s;
+        w->DispMessage(u"1点"_s, u"100円"_s);
+        QCOMPARE(w->text(), u"馬単6頭ボックス 各100円\n\n30点    3,000円"_s);
+    }
+
+    void resizeFitsTextBoxToOuterSize()
+    {
+        FrmClipBoard* w = shownWith(u"x"_s, u"1点"_s, u"100円"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const QSize size : {QSize(300, 150), QSize(180, 90), QSize(520, 260)}) {
+            w->resize(size);
+            QTRY_COMPARE(w->size(), size);
+            const QRect outer = w->frameGeometry();
+            QCOMPARE(textBox(w)->geometry(), QRect(0, 0, outer.width(), outer.height()));
+        }
+    }
+
+    void refusesTypingButCopies()
+    {
+        FrmClipBoard* w = shownWith(u"3連単6頭ボックス 各100円"_s, u"120点"_s, u"12,000円"_s);
+        QPlainTextEdit* box = textBox(w);
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        w->activateWindow();
+        box->setFocus();
+        typeText(box, u"99"_s);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(w->text(), u"3連単6頭ボックス 各100円\n\n120点    12,000円"_s);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), w->text());
+
+        // Shift+arrows select from the keyboard too.
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"3連単"_s);
+    }
+
+    void reusedWhileOpenRecreatedAfterClose()
+    {
+        FrmClipBoard* first = shownWith(u"a"_s, u"1点"_s, u"100円"_s);
+        QCOMPARE(first->geometry(), mamekazoe::twipsRect(8295, 1545, 3750, 1830));
+
+        // While open, the same window is refilled where the user left it.
+        first->setGeometry(first->geometry().translated(40, 30));
+        const QRect moved = first->geometry();
+        FrmClipBoard* again = shownWith(u"b"_s, u"2点"_s, u"200円"_s);
+        QCOMPARE(again, first);
+        QCOMPARE(again->geometry(), moved);
+        QCOMPARE(again->text(), u"b\n\n2点    200円"_s);
+
+        // Closed, it is gone; the next use builds it anew at its design place.
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Windows::openFrmClipBoard());
+        FrmClipBoard* fresh = shownWith(u"c"_s, u"3点"_s, u"300円"_s);
+        QCOMPARE(fresh->geometry(), mamekazoe::twipsRect(8295, 1545, 3750, 1830));
+        QCOMPARE(fresh->text(), u"c\n\n3点    300円"_s);
+    }
+};
+
+QTEST_MAIN(TstFrmClipBoard)
+#include "tst_frmclipboard.moc"

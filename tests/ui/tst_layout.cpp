@@ -1,0 +1,151 @@
+// Every caption of every window must show whole with the fonts installed
+// here, and no two controls may overlap; a font falling back to wider glyphs
+// shows up here first.
+#include "uitest.h"
+
+#include "ui/design.h"
+#include "ui/frmclipboard.h"
+#include "ui/frmmain.h"
+#include "ui/frmversion.h"
+#include "ui/windows.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+
+using namespace Qt::Literals::StringLiterals;
+namespace Windows = mamekazoe::Windows;
+
+namespace {
+// Why a control's caption does not show whole, or an empty string.
+QString clipped(QWidget* w)
+{
+    const QFontMetrics fm(w->font());
+    const QString name = w->objectName();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QRect r = label->contentsRect();
+        const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                            : fm.horizontalAdvance(label->text()) <= r.width() && fm.height() <= r.height();
+        if (!fits)
+            return name + u": label text "_s + label->text();
+    } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(radio);
+        const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, radio) +
+                              radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, radio);
+        const int room = radio->width() - indicator;
+        const int lines = fm.horizontalAdvance(radio->text()) <= room ? 1 : 2;
+        // Two lines only where the button wraps, at a "・" that leaves both halves fitting.
+        bool fits = lines == 1;
+        if (!fits && dynamic_cast<mamekazoe::WrapRadioButton*>(radio)) {
+            const QString text = radio->text();
+            for (qsizetype at = text.indexOf(u'・'); at >= 0 && !fits; at = text.indexOf(u'・', at + 1))
+                fits = fm.horizontalAdvance(text.left(at + 1)) <= room && fm.horizontalAdvance(text.mid(at + 1)) <= room;
+        }
+        if (!fits || fm.lineSpacing() * lines > radio->height())
+            return name + u": option caption "_s + radio->text();
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        if (fm.horizontalAdvance(button->text()) + 8 > button->width() || fm.height() + 4 > button->height())
+            return name + u": button caption"_s;
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (fm.horizontalAdvance(box->title()) + 16 > box->width())
+            return name + u": frame caption"_s;
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (fm.horizontalAdvance(edit->text()) + 6 > edit->width() || fm.height() + 2 > edit->height())
+            return name + u": field text "_s + edit->text();
+    }
+    return {};
+}
+
+QStringList problems(QWidget* window)
+{
+    QStringList found;
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!w->isVisibleTo(window) || w->objectName().isEmpty())
+            continue;
+        if (QString why = clipped(w); !why.isEmpty())
+            found << why;
+        for (QWidget* other : all) {
+            if (other != w && other->parentWidget() == w->parentWidget() && !other->objectName().isEmpty() &&
+                other->isVisibleTo(window) && w->objectName() < other->objectName() &&
+                // The designs let neighbours touch by a twip-rounding pixel.
+                [](QRect r) { return r.width() > 1 && r.height() > 1; }(w->geometry().intersected(other->geometry())))
+                found << w->objectName() + u" overlaps "_s + other->objectName();
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly() && edit->accessibleName().isEmpty())
+            found << w->objectName() + u": no accessible name"_s;
+    }
+    if (auto* bar = window->findChild<QMenuBar*>(); bar && bar->sizeHint().width() > window->width())
+        found << u"menu bar wider than the window"_s;
+    return found;
+}
+} // namespace
+
+class TstLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { resetRun(); }
+    void cleanup() { closeAllWindows(); }
+
+    void boxWindowWithEveryResultText_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("horses");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("largest result") << 3 << u"18"_s << u"99000"_s;
+        QTest::newRow("wrong horse count") << 0 << u"x"_s << u"100"_s;
+        QTest::newRow("wrong amount") << 3 << u"18"_s << u"1e9"_s;
+        QTest::newRow("before any calculation") << 0 << QString() << QString();
+    }
+    void boxWindowWithEveryResultText()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, horses);
+        QFETCH(QString, amount);
+        QWidget* w = Windows::frmMain();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (!horses.isEmpty()) {
+            child<QRadioButton>(w, u"Opt式別(%1)"_s.arg(family))->setChecked(true);
+            child<QLineEdit>(w, u"TxtLeft"_s)->setText(horses);
+            child<QLineEdit>(w, u"Txt金額"_s)->setText(amount);
+            child<QPushButton>(w, u"CmdCalc"_s)->click();
+        }
+        const QStringList found = problems(w);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
+    void aboutWindow()
+    {
+        mamekazoe::FrmVersion w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QStringList found = problems(&w);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
+    void betTextWindowShowsItsLines()
+    {
+        Module1::ClipEnabled = true;
+        Module1::ClipText = u"馬連・枠連・ワイド18頭ボックス 各99000円"_s;
+        mamekazoe::FrmClipBoard* w = Windows::frmClipBoard();
+        w->DispMessage(u"153点"_s, u"15,147,000円"_s);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QFontMetrics fm(w->font());
+        const QStringList lines = w->text().split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        for (const QString& line : lines)
+            QVERIFY2(fm.horizontalAdvance(line) < w->width(), qPrintable(line));
+        QVERIFY(fm.lineSpacing() * lines.size() < w->height());
+    }
+};
+
+QTEST_MAIN(TstLayout)
+#include "tst_layout.moc"

@@ -1,0 +1,232 @@
+// The numeric entry fields, through the box window's two fields: select-all
+// on entry, Enter calculates, and the leave-check with its message and where
+// the focus goes afterwards.
+#include "uitest.h"
+
+#include "ui/frmmain.h"
+#include "ui/numericfield.h"
+#include "ui/windows.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::Literals::StringLiterals;
+namespace Windows = mamekazoe::Windows;
+
+namespace {
+const QString kHorseMessage = u"点数に間違いがあります。\r\n2～18の範囲でお願いします"_s;
+const QString kAmountMessage = u"金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"_s;
+} // namespace
+
+class TstNumericField : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget* w = nullptr;
+    QLineEdit* field(const QString& name) { return child<QLineEdit>(w, name); }
+    QWidget* control(const QString& name) { return child<QWidget>(w, name); }
+
+private slots:
+    void init()
+    {
+        resetRun();
+        w = Windows::frmMain();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    void cleanup() { closeAllWindows(); }
+
+    void leaveCheck_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("byClick"); // click into the other field, or Tab
+        QTest::addColumn<QString>("title"); // empty: no message
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focusAfter");
+
+        QTest::newRow("empty horse count, Tab") << u"TxtLeft"_s << QString() << false << u"入力エラー"_s
+                                               << kHorseMessage << u"TxtLeft"_s;
+        QTest::newRow("19 horses, click on amount") << u"TxtLeft"_s << u"19"_s << true << u"入力エラー"_s
+                                                    << kHorseMessage << u"TxtLeft"_s;
+        QTest::newRow("1 horse") << u"TxtLeft"_s << u"1"_s << false << u"入力エラー"_s << kHorseMessage
+                                 << u"TxtLeft"_s;
+        QTest::newRow("1.9 horses") << u"TxtLeft"_s << u"1.9"_s << false << u"入力エラー"_s << kHorseMessage
+                                    << u"TxtLeft"_s;
+        QTest::newRow("18.4 horses") << u"TxtLeft"_s << u"18.4"_s << false << u"入力エラー"_s << kHorseMessage
+                                     << u"TxtLeft"_s;
+        QTest::newRow("letters") << u"TxtLeft"_s << u"x"_s << false << u"入力エラー"_s << kHorseMessage
+                                 << u"TxtLeft"_s;
+        QTest::newRow("2 horses pass") << u"TxtLeft"_s << u"2"_s << false << QString() << QString() << u"Txt金額"_s;
+        QTest::newRow("18.0000001 rounds to 18") << u"TxtLeft"_s << u"18.0000001"_s << true << QString()
+                                                 << QString() << u"Txt金額"_s;
+        QTest::newRow("amount 50 is only reported") << u"Txt金額"_s << u"50"_s << false << u"エラー"_s
+                                                    << kAmountMessage << u"CmdCalc"_s;
+        QTest::newRow("amount 99") << u"Txt金額"_s << u"99"_s << false << u"エラー"_s << kAmountMessage
+                                   << u"CmdCalc"_s;
+        QTest::newRow("amount 99001") << u"Txt金額"_s << u"99001"_s << true << u"エラー"_s << kAmountMessage
+                                      << u"TxtLeft"_s;
+        QTest::newRow("amount 100 passes") << u"Txt金額"_s << u"100"_s << false << QString() << QString()
+                                           << u"CmdCalc"_s;
+        QTest::newRow("amount 99000 passes") << u"Txt金額"_s << u"99000"_s << false << QString() << QString()
+                                             << u"CmdCalc"_s;
+    }
+    void leaveCheck()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, text);
+        QFETCH(bool, byClick);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, focusAfter);
+
+        MessageLog log;
+        QLineEdit* f = field(fieldName);
+        QTest::mouseClick(f, Qt::LeftButton);
+        QVERIFY(f->hasFocus());
+        QTest::keyClick(f, Qt::Key_Backspace);
+        typeText(f, text);
+        if (byClick)
+            QTest::mouseClick(field(fieldName == u"TxtLeft"_s ? u"Txt金額"_s : u"TxtLeft"_s), Qt::LeftButton);
+        else
+            QTest::keyClick(f, Qt::Key_Tab);
+
+        if (title.isEmpty()) {
+            QCOMPARE(log.messages.size(), 0);
+        } else {
+            QCOMPARE(log.messages.size(), 1);
+            QCOMPARE(log.messages[0].title, title);
+            QCOMPARE(log.messages[0].text, message);
+        }
+        QCOMPARE(QApplication::focusWidget(), control(focusAfter));
+        QCOMPARE(f->text(), text);
+        if (focusAfter == fieldName)
+            QCOMPARE(f->selectedText(), text);
+    }
+
+    void enterCalculatesWithoutCheck_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Alt+keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier | Qt::AltModifier);
+    }
+    void enterCalculatesWithoutCheck()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MessageLog log;
+        QLineEdit* left = field(u"TxtLeft"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClicks(left, u"19"_s);
+        QTest::keyClick(left, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), u"171点"_s);
+        QCOMPARE(log.messages.size(), 0);
+        QCOMPARE(left->text(), u"19"_s);
+    }
+
+    void entrySelectsAll()
+    {
+        QLineEdit* left = field(u"TxtLeft"_s);
+        QLineEdit* amount = field(u"Txt金額"_s);
+        QTest::keyClick(w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), left);
+        QCOMPARE(left->selectedText(), u"6"_s);
+        QTest::keyClick(left, Qt::Key_7);
+        QCOMPARE(left->text(), u"7"_s);
+
+        // A click selects too, and the next digit replaces the text.
+        QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(amount->selectedText(), u"100"_s);
+        QTest::keyClick(amount, Qt::Key_2);
+        QCOMPARE(amount->text(), u"2"_s);
+
+        // Once inside, a click places the cursor as usual.
+        QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(amount->width() - 4, amount->height() / 2));
+        QCOMPARE(amount->selectedText(), QString());
+    }
+
+    void noCheckWithoutMovingToAnotherControl()
+    {
+        MessageLog log;
+        QLineEdit* left = field(u"TxtLeft"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClicks(left, u"1"_s);
+
+        // Another window taking the focus is no leave.
+        QWidget other;
+        other.setWindowTitle(u"other"_s);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), left);
+
+        // Nor is the menu bar.
+        auto* bar = w->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        bar->setFocus(Qt::MenuBarFocusReason);
+        left->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(log.messages.size(), 0);
+
+        // A move inside the window is.
+        QTest::keyClick(left, Qt::Key_Tab);
+        QCOMPARE(log.messages.size(), 1);
+    }
+
+    void realMessageBox()
+    {
+        // The real box: its title, its two lines, one button, no icon;
+        // afterwards the focus is back with the text selected.
+        QLineEdit* left = field(u"TxtLeft"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClicks(left, u"25"_s);
+        SeenBox seen;
+        closeNextMessageBox(seen);
+        QTest::keyClick(left, Qt::Key_Tab);
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, u"入力エラー"_s);
+        QCOMPARE(seen.text, u"点数に間違いがあります。\n2～18の範囲でお願いします"_s);
+        QCOMPARE(seen.buttons, 1);
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
+        QCOMPARE(w->focusWidget(), left);
+        QCOMPARE(left->selectedText(), u"25"_s);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void bothFieldsBadShowEachMessageOnce()
+    {
+        // From a bad horse count into a bad amount: the focus bounces back,
+        // which leaves the amount; each message comes once and nothing loops.
+        MessageLog log;
+        QLineEdit* left = field(u"TxtLeft"_s);
+        QLineEdit* amount = field(u"Txt金額"_s);
+        amount->setText(u"5"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClicks(left, u"30"_s);
+        QTest::mouseClick(amount, Qt::LeftButton);
+        QCOMPARE(log.messages.size(), 2);
+        QCOMPARE(log.messages[0].title, u"入力エラー"_s);
+        QCOMPARE(log.messages[1].title, u"エラー"_s);
+        QCOMPARE(QApplication::focusWidget(), left);
+    }
+
+    void controlSetSelectsWholeText()
+    {
+        QLineEdit* amount = field(u"Txt金額"_s);
+        amount->setText(u"12345"_s);
+        mamekazoe::ControlSet(amount);
+        QCOMPARE(QApplication::focusWidget(), amount);
+        QCOMPARE(amount->selectionStart(), 0);
+        QCOMPARE(amount->selectedText(), u"12345"_s);
+    }
+};
+
+QTEST_MAIN(TstNumericField)
+#include "tst_numericfield.moc"

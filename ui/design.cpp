@@ -1,0 +1,138 @@
+#include "ui/design.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QWidget>
+
+#include <cmath>
+
+namespace mamekazoe {
+
+int twips(int value)
+{
+    qreal dpi = 96.0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->logicalDotsPerInch() > 0)
+        dpi = screen->logicalDotsPerInch();
+    return static_cast<int>(std::lround(value * dpi / 1440.0));
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+void installFontSubstitutions()
+{
+    // Japanese UI Gothic first, then the metric twins of the Windows core fonts.
+    QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                                QStringLiteral("VL PGothic"), QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                                QStringLiteral("DejaVu Serif"), QStringLiteral("IPAPMincho")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic")});
+}
+
+QFont designFont(const DesignFont& font)
+{
+    QFont f(QString::fromUtf16(font.family), -1);
+    f.setPointSizeF(font.points);
+    f.setBold(font.bold);
+    f.setUnderline(font.underline);
+    // Japanese text in a Latin face still falls back to the Japanese gothic.
+    f.setFamilies({QString::fromUtf16(font.family), QStringLiteral("MS UI Gothic")});
+    return f;
+}
+
+QFont windowFont()
+{
+    return designFont({u"MS UI Gothic", 9});
+}
+
+Design::Design(QWidget* client, std::span<const DesignRow> rows)
+{
+    for (const DesignRow& row : rows) {
+        QWidget* parent = row.parent ? m_widgets.value(QString::fromUtf16(row.parent)) : client;
+        Q_ASSERT(parent);
+        const QString caption = QString::fromUtf16(row.caption);
+        QWidget* w = nullptr;
+        switch (row.kind) {
+        case Kind::Frame:
+            w = new QGroupBox(caption, parent);
+            break;
+        case Kind::Option:
+            w = new WrapRadioButton(caption, parent);
+            break;
+        case Kind::Text: {
+            auto* edit = new QLineEdit(caption, parent);
+            if (row.maxLength > 0)
+                edit->setMaxLength(row.maxLength);
+            if (row.flags & DesignFlag::RightAlign)
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            w = edit;
+            break;
+        }
+        case Kind::Label: {
+            auto* label = new QLabel(caption, parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(((row.flags & DesignFlag::RightAlign) ? Qt::AlignRight : Qt::AlignLeft) |
+                                Qt::AlignVCenter);
+            if (row.flags & DesignFlag::Border)
+                label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            w = label;
+            break;
+        }
+        case Kind::Button:
+            w = new QPushButton(caption, parent);
+            break;
+        }
+        w->setObjectName(QString::fromUtf16(row.name));
+        if (row.font.family)
+            w->setFont(designFont(row.font));
+        w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+        if (auto* label = qobject_cast<QLabel*>(w); label && (row.flags & DesignFlag::WordWrap)) {
+            label->setWordWrap(true);
+            // Japanese fonts here have taller lines than the design's font.
+            if (const int needed = label->heightForWidth(label->width()); needed > label->height())
+                label->resize(label->width(), needed);
+        }
+        m_widgets.insert(w->objectName(), w);
+    }
+}
+
+QString WrapRadioButton::wrapped(int width) const
+{
+    const QString caption = text();
+    const QFontMetrics fm(font());
+    if (width <= 0 || fm.horizontalAdvance(caption) <= width)
+        return caption;
+    // Break after the last "・" that leaves a first line that fits; words of
+    // a bet name read badly when split elsewhere.
+    for (qsizetype at = caption.lastIndexOf(u'・'); at > 0; at = caption.lastIndexOf(u'・', at - 1)) {
+        const QString first = caption.left(at + 1);
+        if (fm.horizontalAdvance(first) <= width)
+            return first + u'\n' + caption.mid(at + 1);
+    }
+    return caption;
+}
+
+void WrapRadioButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+    opt.text = wrapped(contents.width());
+    p.drawControl(QStyle::CE_RadioButton, opt);
+}
+
+} // namespace mamekazoe

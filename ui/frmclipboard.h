@@ -1,0 +1,34 @@
+#pragma once
+// The bet text window: shows the last bet text with its count and total,
+// for the user to select and copy. Shared by all calculators.
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace mamekazoe {
+
+class FrmClipBoard : public QWidget {
+public:
+    FrmClipBoard();
+
+    // Sets the text to ClipText, an empty line and the two results, when the
+    // bet text switch is on; does nothing otherwise. Does not show the window.
+    void DispMessage(QString countText, QString totalText);
+
+    // Brings the window up, at the front, without taking the keyboard focus
+    // from the calculator.
+    void showWithoutFocus();
+
+    QString text() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fitTextBox();
+
+    QPlainTextEdit* m_txtClipBoard;
+};
+
+} // namespace mamekazoe

@@ -1,0 +1,94 @@
+#include "ui/frmversion.h"
+
+#include "buildinfo.h"
+#include "ui/appicon.h"
+#include "ui/design.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace mamekazoe {
+namespace {
+FrmVersion::OpenUri& openUriHandler()
+{
+    static FrmVersion::OpenUri h;
+    return h;
+}
+
+constexpr QRect kClient{5805, 2865, 4485, 3060};
+
+// Twips; Label5, LblMail and Label4 are placed inside FraInfo.
+constexpr DesignRow kDesign[] = {
+    {u"Label1", Kind::Label, nullptr, u"まめかぞえ Ver1.2", 120, 120, 3855, 375, {u"MS UI Gothic", 14.25}},
+    {u"Label2", Kind::Label, nullptr, u"著作・製作", 1320, 720, 975, 255, {u"MS UI Gothic", 9}},
+    {u"Label3", Kind::Label, nullptr, u"", 1440, 960, 2775, 495, {u"Times New Roman", 15.75, true}, DesignFlag::Border},
+    {u"FraInfo", Kind::Frame, nullptr, u"製作者の情報", 120, 1680, 4095, 1335, {u"MS UI Gothic", 9}},
+    {u"Label5", Kind::Label, u"FraInfo", u"Eメール：", 120, 360, 975, 255, {u"MS UI Gothic", 9}},
+    {u"LblMail", Kind::Label, u"FraInfo", u"", 1320, 360, 2535, 255, {u"Arial", 9, false, true}},
+    {u"Label4", Kind::Label, u"FraInfo", u"バグ等ありましたら上記メアドまで報告してください。", 120, 720, 3735, 375,
+     {u"MS UI Gothic", 9}, DesignFlag::WordWrap},
+};
+} // namespace
+
+void FrmVersion::setOpenUriHandler(OpenUri handler)
+{
+    openUriHandler() = std::move(handler);
+}
+
+FrmVersion::FrmVersion(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmVersion"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowIcon(appIcon());
+    // A close button and nothing else: no help button, no resizing.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setGeometry(twipsRect(kClient.x(), kClient.y(), kClient.width(), kClient.height()));
+    setFixedSize(size());
+    createControls();
+    load();
+}
+
+void FrmVersion::createControls()
+{
+    const Design design(this, kDesign);
+    design.get<QLabel>(u"Label3")->setText(QString::fromUtf8(MAMEKAZOE_AUTHOR_UTF8));
+    m_lblMail = design.get<QLabel>(u"LblMail");
+    m_lblMail->setText(QString::fromUtf8(MAMEKAZOE_CONTACT_UTF8));
+    m_lblMail->setCursor(Qt::UpArrowCursor);
+    m_lblMail->installEventFilter(this);
+}
+
+void FrmVersion::load()
+{
+    QPalette pal = m_lblMail->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_lblMail->setPalette(pal);
+}
+
+bool FrmVersion::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lblMail && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        m_lblMail->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        mailClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmVersion::mailClick()
+{
+    // The caption as it stands, nothing added or encoded. The result is not
+    // examined: a desktop without a mail program simply does nothing.
+    const QString uri = u"mailto:" + m_lblMail->text();
+    if (openUriHandler())
+        openUriHandler()(uri);
+    else
+        QDesktopServices::openUrl(QUrl(uri, QUrl::TolerantMode));
+}
+
+} // namespace mamekazoe

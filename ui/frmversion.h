@@ -1,0 +1,31 @@
+#pragma once
+// The About window: name and version, author, and a contact address that
+// opens the user's mail program when clicked.
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+
+namespace mamekazoe {
+
+class FrmVersion : public QDialog {
+public:
+    explicit FrmVersion(QWidget* owner = nullptr);
+
+    // The desktop's open action on a URI; tests replace it to see the URI.
+    // An empty handler restores the real one.
+    using OpenUri = std::function<void(const QString& uri)>;
+    static void setOpenUriHandler(OpenUri handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void load();
+    void mailClick();
+
+    QLabel* m_lblMail = nullptr;
+};
+
+} // namespace mamekazoe

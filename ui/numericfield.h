@@ -1,0 +1,45 @@
+#pragma once
+// The behaviour that every numeric entry field of the calculators shares:
+// the whole text selected on entry, Enter calculates, and a range check with
+// a message when the focus leaves the field for another control.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+namespace mamekazoe {
+
+// Gives the field the focus and selects its whole text.
+void ControlSet(QLineEdit* field);
+
+struct LeaveCheck {
+    float min;
+    float max;
+    QString message;
+    QString title;
+    bool focusBack; // after the message, ControlSet of the field
+};
+
+class NumericField : public QObject {
+public:
+    // Attaches to field and lives as long as it.
+    NumericField(QLineEdit* field, std::function<void()> calculate, std::optional<LeaveCheck> check = {});
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusChanged(QWidget* old, QWidget* now);
+    void leaveCheck();
+
+    QLineEdit* m_field;
+    std::function<void()> m_calculate;
+    std::optional<LeaveCheck> m_check;
+    bool m_swallowClick = false;
+};
+
+} // namespace mamekazoe
