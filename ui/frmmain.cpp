@@ -52,6 +52,9 @@ FrmMain::FrmMain()
     setObjectName(QStringLiteral("FrmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ボックス"));
+    // A fixed-size calculator: no maximize button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowIcon(appIcon());
     setFont(windowFont());
     createControls();
@@ -77,11 +80,12 @@ void FrmMain::createControls()
     LblAns = design.get<QLabel>(u"LblAns");
     Lbl総額 = design.get<QLabel>(u"Lbl総額");
 
-    // Screen readers name the fields after the labels beside them.
+    // Screen readers name the fields after the labels beside them; the
+    // result labels are read by their text and described by what they hold.
     TxtLeft->setAccessibleName(QStringLiteral("頭BOX"));
     Txt金額->setAccessibleName(QStringLiteral("金額"));
-    LblAns->setAccessibleName(QStringLiteral("点数"));
-    Lbl総額->setAccessibleName(QStringLiteral("総額"));
+    LblAns->setAccessibleDescription(QStringLiteral("点数"));
+    Lbl総額->setAccessibleDescription(QStringLiteral("総額"));
 
     Opt式別[0]->setChecked(true);
     Opt式別[0]->setFocus();

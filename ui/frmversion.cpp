@@ -30,6 +30,17 @@ constexpr DesignRow kDesign[] = {
     {u"Label4", Kind::Label, u"FraInfo", u"バグ等ありましたら上記メアドまで報告してください。", 120, 720, 3735, 375,
      {u"MS UI Gothic", 9}, DesignFlag::WordWrap},
 };
+
+// The author's name is a build setting; a long one gets a smaller font
+// rather than losing its end.
+void shrinkFontToFit(QLabel* label)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - 2;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
 } // namespace
 
 void FrmVersion::setOpenUriHandler(OpenUri handler)
@@ -55,7 +66,9 @@ FrmVersion::FrmVersion(QWidget* owner)
 void FrmVersion::createControls()
 {
     const Design design(this, kDesign);
-    design.get<QLabel>(u"Label3")->setText(QString::fromUtf8(MAMEKAZOE_AUTHOR_UTF8));
+    auto* author = design.get<QLabel>(u"Label3");
+    author->setText(QString::fromUtf8(MAMEKAZOE_AUTHOR_UTF8));
+    shrinkFontToFit(author);
     m_lblMail = design.get<QLabel>(u"LblMail");
     m_lblMail->setText(QString::fromUtf8(MAMEKAZOE_CONTACT_UTF8));
     m_lblMail->setCursor(Qt::UpArrowCursor);

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Drives the real mamekazoe binary by keyboard on a private X display:
+# the box calculation copied through the bet text window, the About window,
+# and the program ending when its last window closes.
+# Usage: box_copy.sh PATH-TO-MAMEKAZOE
+set -uo pipefail
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH-TO-MAMEKAZOE (an executable file)" >&2
+    exit 2
+fi
+bin=$(realpath "$1")
+
+readonly BOX="ボックス"
+readonly CLIP="買い目コピペ用ウィンドウ"
+readonly ABOUT="バージョン情報"
+
+xs_work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-e2e.XXXXXX") || exit 1
+# shellcheck source=xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+
+# Window ids, set by xs_await_window.
+box='' clip='' about=''
+
+failed=0
+step="start"
+
+xs_fail() {
+    failed=1
+    echo "FAIL [$step]: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && [ -n "$xs_app_pid" ]; then
+        xs_describe >&2
+    fi
+    if [ -n "${DISPLAY:-}" ] && xs_shoot "$xs_work/failure.png"; then
+        echo "screenshot: $xs_work/failure.png" >&2
+    fi
+    if [ -s "$xs_work/app.log" ]; then
+        echo "program output:" >&2
+        sed -e 's/^/  /' "$xs_work/app.log" >&2
+    fi
+    echo "logs kept in $xs_work" >&2
+    exit 1
+}
+
+finish() {
+    xs_cleanup
+    [ "$failed" -eq 0 ] && rm -rf "$xs_work"
+}
+trap finish EXIT
+trap 'xs_fail "interrupted"' INT TERM HUP
+
+xs_need_tools Xvfb openbox xdotool xclip timeout realpath
+
+# Keeps looking for a while: a window manager may hand the focus over late.
+focus_stays_on() {
+    local id=$1 tries=10
+    while [ "$tries" -gt 0 ]; do
+        xs_active_is "$id" || return 1
+        [ "$(xs_xdo getwindowfocus 2>/dev/null)" = "$id" ] || return 1
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+}
+
+app_ended() {
+    ! xs_app_running
+}
+
+clipboard_to() {
+    timeout 5 xclip -selection clipboard -o -t UTF8_STRING >"$1" 2>/dev/null && [ -s "$1" ]
+}
+
+step="display"
+xs_start_display
+xs_start_wm
+
+step="start-up"
+xs_start_app "$bin"
+xs_await_window box "$BOX"
+xs_wait_until 5 xs_active_is "$box" ||
+    xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
+
+step="copy-paste switch"
+shown=$(xs_visible_count)
+xs_xdo key alt+e
+xs_wait_until 5 xs_count_above "$shown" || xs_fail "Alt+E opened no menu"
+xs_xdo key w
+xs_wait_until 5 xs_count_is "$shown" || xs_fail "W did not close the menu"
+
+step="calculate"
+xs_xdo key Tab 6 Return
+xs_await_window clip "$CLIP"
+focus_stays_on "$box" ||
+    xs_fail "expected the focus to stay in \"$BOX\" after the bet text window opened," \
+        "saw active \"$(xs_active_name)\", focus \"$(xs_focus_name)\""
+
+step="copy"
+xs_activate "$clip"
+xs_xdo mousemove --window "$clip" 20 20 click 1
+xs_xdo key ctrl+a ctrl+c
+xs_wait_until 5 clipboard_to "$xs_work/clipboard.txt" || xs_fail "the clipboard stayed empty after Ctrl+A, Ctrl+C"
+printf '%s\n\n%s' "馬連・枠連・ワイド6頭ボックス 各100円" "15点    1,500円" >"$xs_work/expected.txt"
+if ! cmp -s "$xs_work/expected.txt" "$xs_work/clipboard.txt"; then
+    {
+        echo "expected clipboard (between the bars; then as bytes):"
+        sed -e 's/^/  |/' -e 's/$/|/' "$xs_work/expected.txt"; echo
+        od -An -c "$xs_work/expected.txt"
+        echo "seen clipboard:"
+        sed -e 's/^/  |/' -e 's/$/|/' "$xs_work/clipboard.txt"; echo
+        od -An -c "$xs_work/clipboard.txt"
+    } >&2
+    xs_fail "the copied text differs"
+fi
+
+step="about"
+xs_activate "$box"
+xs_xdo key alt+v
+xs_await_window about "$ABOUT"
+xs_wait_until 5 xs_active_is "$about" ||
+    xs_fail "expected \"$ABOUT\" to be active, saw \"$(xs_active_name)\""
+xs_xdo key alt+F4
+xs_wait_until 5 xs_no_window "$ABOUT" || xs_fail "Alt+F4 did not close \"$ABOUT\""
+xs_wait_until 5 xs_active_is "$box" ||
+    xs_fail "expected \"$BOX\" to be active after \"$ABOUT\" closed, saw \"$(xs_active_name)\""
+
+step="close"
+xs_xdo key alt+F4
+xs_wait_until 5 xs_no_window "$BOX" || xs_fail "Alt+F4 did not close \"$BOX\""
+# The bet text window is still open, so the program must go on running;
+# it is watched for a second as quitting may lag the unmap.
+if xs_wait_until 1 app_ended; then
+    xs_fail "the program ended (status $(cat "$xs_work/app.rc")) while \"$CLIP\" was still open"
+fi
+xs_has_window "$CLIP" || xs_fail "\"$CLIP\" vanished when \"$BOX\" closed"
+xs_activate "$clip"
+xs_xdo key alt+F4
+xs_wait_until 5 test -e "$xs_work/app.rc" || xs_fail "the program still ran 5 s after its last window closed"
+rc=$(cat "$xs_work/app.rc")
+[ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
+
+echo "e2e box_copy: all steps passed"

@@ -1,0 +1,205 @@
+# A private X display with a window manager, and the program started on it,
+# for tests/e2e/box_copy.sh and scripts/screenshots. Sourced, not run.
+#
+# The caller sets xs_work (an empty directory it owns) and defines
+# xs_fail MESSAGE, which must not return. Every wait here is bounded.
+# shellcheck shell=bash
+
+: "${xs_work:?set xs_work before sourcing xsession.sh}"
+
+xs_xvfb_pid=
+xs_wm_pid=
+xs_app_pid=
+xs_app_runner_pid=
+
+xs_need_tools() {
+    local tool missing=()
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] || xs_fail "missing tools: ${missing[*]}"
+}
+
+# xdotool's --sync waits have no limit of their own.
+xs_xdo() {
+    timeout 5 xdotool "$@"
+}
+
+# xs_wait_until SECONDS COMMAND...: polls every 0.1 s; returns 1 on time-out.
+xs_wait_until() {
+    local tries=$(($1 * 10))
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+xs_start_display() {
+    # The caller's settings must not leak in: its display, Wayland (which Qt
+    # would prefer), an offscreen platform from ctest, its session bus, and its
+    # own Qt and openbox configuration (key bindings, styles, scaling).
+    unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
+    # No session bus: without an address libdbus would autolaunch one through
+    # the X server, and that path leaks memory that LeakSanitizer reports.
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR \
+        QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI \
+        QT_IM_MODULE XMODIFIERS
+    export XDG_CONFIG_HOME="$xs_work/config" XDG_CACHE_HOME="$xs_work/cache" \
+        XDG_DATA_HOME="$xs_work/data" XDG_RUNTIME_DIR="$xs_work/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    # Qt needs a UTF-8 locale; keep the caller's if it is one.
+    [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+
+    # -displayfd: the server itself picks a free number, so parallel runs
+    # and the caller's own server are never touched.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+        3>"$xs_work/display" >"$xs_work/xvfb.log" 2>&1 &
+    xs_xvfb_pid=$!
+    xs_wait_until 10 test -s "$xs_work/display" ||
+        xs_fail "Xvfb gave no display number within 10 s (log: $xs_work/xvfb.log)"
+    DISPLAY=":$(tr -d '[:space:]' <"$xs_work/display")"
+    export DISPLAY
+}
+
+xs_start_wm() {
+    openbox --sm-disable >"$xs_work/openbox.log" 2>&1 &
+    xs_wm_pid=$!
+    # Answers only once an EWMH window manager has claimed the screen.
+    xs_wait_until 10 xs_xdo get_num_desktops ||
+        xs_fail "openbox did not come up within 10 s (log: $xs_work/openbox.log)"
+}
+
+# xs_start_app BINARY: its exit code lands in $xs_work/app.rc.
+xs_start_app() {
+    export QT_QPA_PLATFORM=xcb
+    rm -f "$xs_work/app.rc" "$xs_work/app.pid"
+    (
+        "$1" >"$xs_work/app.log" 2>&1 &
+        echo $! >"$xs_work/app.pid"
+        wait $!
+        # Renamed into place so that a reader never sees it half written.
+        echo $? >"$xs_work/app.rc.part" && mv "$xs_work/app.rc.part" "$xs_work/app.rc"
+    ) &
+    xs_app_runner_pid=$!
+    xs_wait_until 5 test -s "$xs_work/app.pid" || xs_fail "the program did not start"
+    xs_app_pid=$(cat "$xs_work/app.pid")
+}
+
+xs_app_running() {
+    [ ! -e "$xs_work/app.rc" ]
+}
+
+# xs_window TITLE: the program's mapped window of exactly that title.
+xs_window() {
+    xs_xdo search --all --onlyvisible --pid "$xs_app_pid" --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+xs_has_window() {
+    [ -n "$(xs_window "$1")" ]
+}
+
+xs_no_window() {
+    [ -z "$(xs_window "$1")" ]
+}
+
+xs_window_or_exit() {
+    xs_has_window "$1" || ! xs_app_running
+}
+
+# xs_await_window VAR TITLE: sets VAR to its id. Not for $(...), where
+# xs_fail would end only the subshell.
+xs_await_window() {
+    xs_wait_until 10 xs_window_or_exit "$2"
+    xs_app_running || xs_fail "the program exited with status $(cat "$xs_work/app.rc") before \"$2\" appeared"
+    xs_has_window "$2" || xs_fail "no window \"$2\" appeared within 10 s"
+    printf -v "$1" '%s' "$(xs_window "$2")"
+}
+
+xs_visible_count() {
+    xs_xdo search --onlyvisible --pid "$xs_app_pid" 2>/dev/null | wc -l
+}
+
+xs_count_above() {
+    [ "$(xs_visible_count)" -gt "$1" ]
+}
+
+xs_count_is() {
+    [ "$(xs_visible_count)" -eq "$1" ]
+}
+
+xs_active_is() {
+    [ "$(xs_xdo getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+xs_window_name() {
+    local name
+    name=$(xs_xdo getwindowname "$1" 2>/dev/null) || name="(none)"
+    printf '%s' "$name"
+}
+
+xs_active_name() {
+    local id
+    id=$(xs_xdo getactivewindow 2>/dev/null) || { printf '(none)'; return; }
+    xs_window_name "$id"
+}
+
+xs_focus_name() {
+    local id
+    id=$(xs_xdo getwindowfocus 2>/dev/null) || { printf '(none)'; return; }
+    xs_window_name "$id"
+}
+
+xs_activate() {
+    xs_xdo windowactivate --sync "$1" >/dev/null 2>&1 ||
+        xs_fail "could not activate window \"$(xs_window_name "$1")\"; active: \"$(xs_active_name)\""
+}
+
+# Lists the program's mapped windows, for a failure report.
+xs_describe() {
+    local id
+    echo "active window: \"$(xs_active_name)\"; focus: \"$(xs_focus_name)\""
+    echo "the program's mapped windows:"
+    for id in $(xs_xdo search --onlyvisible --pid "$xs_app_pid" 2>/dev/null); do
+        echo "  $id \"$(xs_window_name "$id")\""
+    done
+}
+
+# xs_shoot FILE [WINDOW-ID]: the whole screen, or one window.
+xs_shoot() {
+    command -v import >/dev/null 2>&1 || { echo "(no screenshot: ImageMagick's import is missing)"; return 1; }
+    timeout 10 import -window "${2:-root}" "$1" 2>/dev/null
+}
+
+# kill -0 also succeeds on a zombie, so the state is read instead.
+xs_alive() {
+    local state
+    state=$(sed -e 's/.*) //' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ "${state%% *}" != Z ]
+}
+
+xs_stop_pid() {
+    local pid=$1 tries=20
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    while xs_alive "$pid" && [ "$tries" -gt 0 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+}
+
+# Only what this file started, by process id, program first.
+xs_cleanup() {
+    if [ -n "$xs_app_pid" ] && xs_app_running; then
+        xs_stop_pid "$xs_app_pid"
+    fi
+    xs_stop_pid "$xs_app_runner_pid"
+    xs_stop_pid "$xs_wm_pid"
+    xs_stop_pid "$xs_xvfb_pid"
+    wait 2>/dev/null || true
+}
