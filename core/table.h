@@ -26,8 +26,7 @@ public:
     bool set(int i, int j, std::int16_t value);
     bool set(int i, int j, int k, std::int16_t value);
 
-    // Sets every cell to 0.
-    void Table初期化();
+    void Table初期化(); // every cell back to 0
 
     // Number of cells with indices 1..n whose value equals 1 (clipped to the table).
     std::int32_t Table検索(std::int16_t n) const;

@@ -28,6 +28,11 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 
+QRect twipsRect(const QRect& design)
+{
+    return twipsRect(design.x(), design.y(), design.width(), design.height());
+}
+
 void installFontSubstitutions()
 {
     // Japanese UI Gothic first, then the metric twins of the Windows core fonts.
@@ -76,7 +81,7 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
             auto* edit = new QLineEdit(caption, parent);
             if (row.maxLength > 0)
                 edit->setMaxLength(row.maxLength);
-            if (row.flags & DesignFlag::RightAlign)
+            if (row.flags.testFlag(DesignFlag::RightAlign))
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             w = edit;
             break;
@@ -84,9 +89,9 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
         case Kind::Label: {
             auto* label = new QLabel(caption, parent);
             label->setTextFormat(Qt::PlainText);
-            label->setAlignment(((row.flags & DesignFlag::RightAlign) ? Qt::AlignRight : Qt::AlignLeft) |
+            label->setAlignment((row.flags.testFlag(DesignFlag::RightAlign) ? Qt::AlignRight : Qt::AlignLeft) |
                                 Qt::AlignVCenter);
-            if (row.flags & DesignFlag::Border)
+            if (row.flags.testFlag(DesignFlag::Border))
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
             w = label;
             break;
@@ -99,7 +104,7 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
         if (row.font.family)
             w->setFont(designFont(row.font));
         w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-        if (auto* label = qobject_cast<QLabel*>(w); label && (row.flags & DesignFlag::WordWrap)) {
+        if (auto* label = qobject_cast<QLabel*>(w); label && row.flags.testFlag(DesignFlag::WordWrap)) {
             label->setWordWrap(true);
             // Japanese fonts here have taller lines than the design's font.
             if (const int needed = label->heightForWidth(label->width()); needed > label->height())
@@ -107,6 +112,13 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
         }
         m_widgets.insert(w->objectName(), w);
     }
+}
+
+void tabToCheckedOnly(QRadioButton* option)
+{
+    const auto follow = [option](bool checked) { option->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); };
+    follow(option->isChecked());
+    QObject::connect(option, &QRadioButton::toggled, option, follow);
 }
 
 QString WrapRadioButton::wrapped(int width) const

@@ -17,6 +17,7 @@ namespace mamekazoe {
 // Logical pixels for a length in twips at the primary screen's logical DPI.
 int twips(int value);
 QRect twipsRect(int left, int top, int width, int height);
+QRect twipsRect(const QRect& design);
 
 // Lets the design fonts ("MS UI Gothic", "Times New Roman", "Arial") resolve
 // to installed fonts of the same kind and metrics. Idempotent.
@@ -35,12 +36,14 @@ QFont windowFont();
 
 enum class Kind { Frame, Option, Text, Label, Button };
 
-namespace DesignFlag {
-inline constexpr int RightAlign = 1;
-inline constexpr int Border = 2;
-// Labels: wrap onto further lines, growing downwards when the lines need it.
-inline constexpr int WordWrap = 4;
-} // namespace DesignFlag
+enum class DesignFlag {
+    None = 0,
+    RightAlign = 1,
+    Border = 2, // labels: a single-line border
+    WordWrap = 4, // labels: further lines, growing downwards when they need it
+};
+Q_DECLARE_FLAGS(DesignFlags, DesignFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DesignFlags)
 
 struct DesignRow {
     const char16_t* name;
@@ -49,7 +52,7 @@ struct DesignRow {
     const char16_t* caption;
     int left, top, width, height;
     DesignFont font = {};
-    int flags = 0;
+    DesignFlags flags = {};
     int maxLength = 0; // text boxes: 0 means no limit
 };
 
@@ -68,6 +71,10 @@ public:
 private:
     QHash<QString, QWidget*> m_widgets;
 };
+
+// Tab reaches a group of option buttons at its selected button only, also
+// after a selection made from code; the arrow keys move within the group.
+void tabToCheckedOnly(QRadioButton* option);
 
 // An option button whose caption wraps onto a second line when it does not
 // fit, breaking after a "・" where it can; text() keeps the caption intact.

@@ -2,9 +2,11 @@
 
 #include "ui/appicon.h"
 #include "ui/design.h"
+#include "ui/message.h"
 #include "ui/module1.h"
 
 #include <QPlainTextEdit>
+#include <QWindow>
 
 namespace mamekazoe {
 namespace {
@@ -14,7 +16,7 @@ constexpr QRect kTxtClipBoard{0, 0, 5415, 3615};
 } // namespace
 
 FrmClipBoard::FrmClipBoard()
-    : m_txtClipBoard(new QPlainTextEdit(this))
+    : TxtClipBoard(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("FrmClipBoard"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -22,27 +24,24 @@ FrmClipBoard::FrmClipBoard()
     setWindowTitle(QStringLiteral("買い目コピペ用ウィンドウ"));
     setWindowIcon(appIcon());
     setFont(windowFont());
-    setGeometry(twipsRect(kClient.x(), kClient.y(), kClient.width(), kClient.height()));
+    setGeometry(twipsRect(kClient));
 
-    m_txtClipBoard->setObjectName(QStringLiteral("TxtClipBoard"));
-    m_txtClipBoard->setAccessibleName(QStringLiteral("買い目"));
-    m_txtClipBoard->setReadOnly(true);
+    TxtClipBoard->setObjectName(QStringLiteral("TxtClipBoard"));
+    TxtClipBoard->setAccessibleName(QStringLiteral("買い目"));
+    TxtClipBoard->setReadOnly(true);
     // Read-only refuses typing; these keep selecting and copying by mouse and keys.
-    m_txtClipBoard->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_txtClipBoard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_txtClipBoard->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_txtClipBoard->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_txtClipBoard->setGeometry(
-        twipsRect(kTxtClipBoard.x(), kTxtClipBoard.y(), kTxtClipBoard.width(), kTxtClipBoard.height()));
+    TxtClipBoard->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    TxtClipBoard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TxtClipBoard->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TxtClipBoard->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TxtClipBoard->setGeometry(twipsRect(kTxtClipBoard));
 }
 
 void FrmClipBoard::DispMessage(QString countText, QString totalText)
 {
     if (!Module1::ClipEnabled)
         return;
-    const QString text = Module1::ClipText + u"\r\n\r\n" + countText + u"    " + totalText;
-    // The text box keeps lines, not line terminators: a CR would show as a glyph.
-    m_txtClipBoard->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    TxtClipBoard->setPlainText(withLfLines(Module1::ClipText + u"\r\n\r\n" + countText + u"    " + totalText));
 }
 
 void FrmClipBoard::showWithoutFocus()
@@ -53,7 +52,7 @@ void FrmClipBoard::showWithoutFocus()
 
 QString FrmClipBoard::text() const
 {
-    return m_txtClipBoard->toPlainText();
+    return TxtClipBoard->toPlainText();
 }
 
 void FrmClipBoard::resizeEvent(QResizeEvent* event)
@@ -65,8 +64,18 @@ void FrmClipBoard::resizeEvent(QResizeEvent* event)
 void FrmClipBoard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The frame is known only once the window manager has the window.
+    // The window manager adds the frame after the first resize; its size is
+    // known by the time the window is first exposed.
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
     fitTextBox();
+}
+
+bool FrmClipBoard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        fitTextBox();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmClipBoard::fitTextBox()
@@ -74,7 +83,7 @@ void FrmClipBoard::fitTextBox()
     // The outer size, frame and title bar included, as the window has it:
     // the box reaches past the client area, which cuts it off.
     const QRect outer = frameGeometry();
-    m_txtClipBoard->setGeometry(0, 0, outer.width(), outer.height());
+    TxtClipBoard->setGeometry(0, 0, outer.width(), outer.height());
 }
 
 } // namespace mamekazoe

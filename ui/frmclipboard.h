@@ -24,11 +24,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitTextBox();
 
-    QPlainTextEdit* m_txtClipBoard;
+    QPlainTextEdit* TxtClipBoard;
 };
 
 } // namespace mamekazoe

@@ -87,6 +87,9 @@ void FrmMain::createControls()
     LblAns->setAccessibleDescription(QStringLiteral("点数"));
     Lbl総額->setAccessibleDescription(QStringLiteral("総額"));
 
+    // Enter on the focused button clicks it, as on the desktop the design comes from.
+    CmdCalc->setAutoDefault(true);
+
     Opt式別[0]->setChecked(true);
     Opt式別[0]->setFocus();
 }
@@ -122,6 +125,7 @@ void FrmMain::createMenus()
 void FrmMain::createConnections()
 {
     for (QRadioButton* opt : Opt式別) {
+        tabToCheckedOnly(opt);
         // toggled, not clicked: a selection made from code must run the handler too.
         connect(opt, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUrl>
+#include <utility>
 
 namespace mamekazoe {
 namespace {
@@ -23,7 +24,8 @@ constexpr QRect kClient{5805, 2865, 4485, 3060};
 constexpr DesignRow kDesign[] = {
     {u"Label1", Kind::Label, nullptr, u"まめかぞえ Ver1.2", 120, 120, 3855, 375, {u"MS UI Gothic", 14.25}},
     {u"Label2", Kind::Label, nullptr, u"著作・製作", 1320, 720, 975, 255, {u"MS UI Gothic", 9}},
-    {u"Label3", Kind::Label, nullptr, u"", 1440, 960, 2775, 495, {u"Times New Roman", 15.75, true}, DesignFlag::Border},
+    {u"Label3", Kind::Label, nullptr, u"", 1440, 960, 2775, 495, {u"Times New Roman", 15.75, true},
+     DesignFlag::Border},
     {u"FraInfo", Kind::Frame, nullptr, u"製作者の情報", 120, 1680, 4095, 1335, {u"MS UI Gothic", 9}},
     {u"Label5", Kind::Label, u"FraInfo", u"Eメール：", 120, 360, 975, 255, {u"MS UI Gothic", 9}},
     {u"LblMail", Kind::Label, u"FraInfo", u"", 1320, 360, 2535, 255, {u"Arial", 9, false, true}},
@@ -57,7 +59,7 @@ FrmVersion::FrmVersion(QWidget* owner)
     setWindowIcon(appIcon());
     // A close button and nothing else: no help button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setGeometry(twipsRect(kClient.x(), kClient.y(), kClient.width(), kClient.height()));
+    setGeometry(twipsRect(kClient));
     setFixedSize(size());
     createControls();
     load();
@@ -69,26 +71,39 @@ void FrmVersion::createControls()
     auto* author = design.get<QLabel>(u"Label3");
     author->setText(QString::fromUtf8(MAMEKAZOE_AUTHOR_UTF8));
     shrinkFontToFit(author);
-    m_lblMail = design.get<QLabel>(u"LblMail");
-    m_lblMail->setText(QString::fromUtf8(MAMEKAZOE_CONTACT_UTF8));
-    m_lblMail->setCursor(Qt::UpArrowCursor);
-    m_lblMail->installEventFilter(this);
+    LblMail = design.get<QLabel>(u"LblMail");
+    LblMail->setText(QString::fromUtf8(MAMEKAZOE_CONTACT_UTF8));
+    LblMail->setCursor(Qt::UpArrowCursor);
+    LblMail->installEventFilter(this);
 }
 
 void FrmVersion::load()
 {
-    QPalette pal = m_lblMail->palette();
+    QPalette pal = LblMail->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_lblMail->setPalette(pal);
+    LblMail->setPalette(pal);
 }
 
 bool FrmVersion::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_lblMail && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        m_lblMail->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        mailClick();
+    if (watched != LblMail)
+        return QDialog::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        // The second click of a double-click is no new click.
+        m_afterDoubleClick = true;
         return true;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        if (std::exchange(m_afterDoubleClick, false))
+            return true;
+        if (LblMail->rect().contains(mouse->position().toPoint()))
+            mailClick();
+        return true;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -97,7 +112,7 @@ void FrmVersion::mailClick()
 {
     // The caption as it stands, nothing added or encoded. The result is not
     // examined: a desktop without a mail program simply does nothing.
-    const QString uri = u"mailto:" + m_lblMail->text();
+    const QString uri = u"mailto:" + LblMail->text();
     if (openUriHandler())
         openUriHandler()(uri);
     else

@@ -25,7 +25,8 @@ private:
     void load();
     void mailClick();
 
-    QLabel* m_lblMail = nullptr;
+    QLabel* LblMail = nullptr;
+    bool m_afterDoubleClick = false;
 };
 
 } // namespace mamekazoe

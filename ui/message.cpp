@@ -1,6 +1,7 @@
 #include "ui/message.h"
 
 #include <QMessageBox>
+#include <utility>
 
 namespace mamekazoe {
 namespace {
@@ -11,9 +12,14 @@ MessageHandler& handler()
 }
 } // namespace
 
-void setMessageHandler(MessageHandler h)
+MessageHandler setMessageHandler(MessageHandler h)
 {
-    handler() = std::move(h);
+    return std::exchange(handler(), std::move(h));
+}
+
+QString withLfLines(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 void showMessage(QWidget* parent, const QString& title, const QString& text)
@@ -27,10 +33,7 @@ void showMessage(QWidget* parent, const QString& title, const QString& text)
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
-    // Messages join their lines with CR LF; a lone CR would show as a glyph.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box.setText(shown);
+    box.setText(withLfLines(text));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }

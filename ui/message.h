@@ -11,8 +11,12 @@ namespace mamekazoe {
 void showMessage(QWidget* parent, const QString& title, const QString& text);
 
 // Tests observe messages through this seam instead of a real box;
-// an empty handler restores the real one.
+// an empty handler restores the real one. Returns the handler it replaces.
 using MessageHandler = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
-void setMessageHandler(MessageHandler handler);
+MessageHandler setMessageHandler(MessageHandler handler);
+
+// Texts of the system join their lines with CR LF; Qt's text widgets want
+// LF alone, and would show a lone CR as a glyph.
+QString withLfLines(QString text);
 
 } // namespace mamekazoe

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "ui/message.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,9 +49,10 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusIn:
+        m_focusInReason = static_cast<QFocusEvent*>(event)->reason();
         // The window gives the focus before it delivers the click that asked
         // for it; that click would place the cursor and undo the select-all.
-        m_swallowClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        m_swallowClick = m_focusInReason == Qt::MouseFocusReason;
         break;
     case QEvent::FocusOut:
         m_swallowClick = false;
@@ -73,21 +75,33 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
 
 void NumericField::focusChanged(QWidget* old, QWidget* now)
 {
-    // old is null when the window itself was re-activated: no focus gain then.
-    if (now == m_field && old) {
-        m_field->setSelection(0, static_cast<int>(m_field->text().size()));
+    QWidget* window = m_field->window();
+    const auto isMenuBar = [window](QWidget* w) { return qobject_cast<QMenuBar*>(w) && w->window() == window; };
+
+    if (now == m_field) {
+        m_leftForMenuBar = false;
+        // A window coming back to the front, or a menu closing, hands the
+        // focus back without the user entering the field.
+        if (m_focusInReason != Qt::ActiveWindowFocusReason && m_focusInReason != Qt::PopupFocusReason &&
+            m_focusInReason != Qt::MenuBarFocusReason)
+            m_field->setSelection(0, static_cast<int>(m_field->text().size()));
         return;
     }
-    // Only a move to another control of the same window counts as leaving;
-    // not a deactivated window, a message box or the menu bar.
-    if (old != m_field || !now || now->window() != m_field->window())
+    // Leaving means a move to another control of the same window: not a
+    // deactivated window or a message box. The menu bar is a stop on the
+    // way, decided by where the focus goes from there.
+    const bool fromHere = old == m_field || (m_leftForMenuBar && isMenuBar(old));
+    if (!fromHere || !now || now->window() != window)
         return;
-    if (qobject_cast<QMenuBar*>(now) || qobject_cast<QMenu*>(now))
+    if (isMenuBar(now) || qobject_cast<QMenu*>(now)) {
+        m_leftForMenuBar = true;
         return;
-    leaveCheck();
+    }
+    m_leftForMenuBar = false;
+    leaveCheck(now);
 }
 
-void NumericField::leaveCheck()
+void NumericField::leaveCheck(QWidget* now)
 {
     if (!m_check || g_checkShowing)
         return;
@@ -95,12 +109,18 @@ void NumericField::leaveCheck()
         return;
     // This filter dies with its field; keep what is needed after the box.
     QPointer<QLineEdit> field = m_field;
+    QPointer<QWidget> target = now;
     const bool focusBack = m_check->focusBack;
     g_checkShowing = true;
     showMessage(m_field->window(), m_check->title, m_check->message);
-    g_checkShowing = false;
+    // A press that moved the focus here reaches its button only after the
+    // box, which took the release: let the button up once the press is in.
+    if (auto* button = qobject_cast<QAbstractButton*>(target.data()))
+        QMetaObject::invokeMethod(button, [button] { button->setDown(false); }, Qt::QueuedConnection);
+    // Sending the focus back is no leave of the control it was sent to.
     if (field && focusBack)
         ControlSet(field);
+    g_checkShowing = false;
 }
 
 } // namespace mamekazoe

@@ -34,12 +34,14 @@ protected:
 
 private:
     void focusChanged(QWidget* old, QWidget* now);
-    void leaveCheck();
+    void leaveCheck(QWidget* now);
 
     QLineEdit* m_field;
     std::function<void()> m_calculate;
     std::optional<LeaveCheck> m_check;
+    Qt::FocusReason m_focusInReason = Qt::OtherFocusReason;
     bool m_swallowClick = false;
+    bool m_leftForMenuBar = false;
 };
 
 } // namespace mamekazoe

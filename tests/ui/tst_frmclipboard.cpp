@@ -31,10 +31,10 @@ private:
 private slots:
     void init()
     {
-        resetRun();
+        beginUiTest();
         Module1::ClipEnabled = true;
     }
-    void cleanup() { closeAllWindows(); }
+    void cleanup() { endUiTest(); }
 
     void text_data()
     {

@@ -48,12 +48,12 @@ private:
 private slots:
     void init()
     {
-        resetRun();
+        beginUiTest();
         w = Windows::frmMain();
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
-    void cleanup() { closeAllWindows(); }
+    void cleanup() { endUiTest(); }
 
     void startsInDesignState()
     {
@@ -178,6 +178,39 @@ private slots:
         QCOMPARE(w->selType(), 2);
         QTest::keyClick(txtLeft(), Qt::Key_Return);
         QCOMPARE(lblAns()->text(), u"20点"_s);
+    }
+
+    void enterOnFocusedButtonCalculates()
+    {
+        auto* calc = child<QPushButton>(w, u"CmdCalc"_s);
+        QTest::mouseClick(opt(1), Qt::LeftButton);
+        calc->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(calc, Qt::Key_Return);
+        QCOMPARE(lblAns()->text(), u"30点"_s);
+        QCOMPARE(QApplication::focusWidget(), txtLeft());
+    }
+
+    void tabReachesTheSelectedFamily()
+    {
+        // Also after a selection made from code, Tab and Backtab land on the
+        // selected button, not on the first of the group.
+        opt(2)->setChecked(true);
+        txtLeft()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(txtLeft(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), opt(2));
+        QTest::keyClick(opt(2), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), txtLeft());
+        QTest::keyClick(txtLeft(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), txt金額());
+        QTest::keyClick(txt金額(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QPushButton>(w, u"CmdCalc"_s)));
+
+        // The arrow keys move within the group and select as they go.
+        QTest::keyClick(txtLeft(), Qt::Key_Backtab, Qt::ShiftModifier);
+        opt(2)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opt(2), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), opt(3));
+        QCOMPARE(w->selType(), 3);
     }
 
     void switchFlipsAndMirrors()

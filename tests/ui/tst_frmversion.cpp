@@ -24,14 +24,14 @@ private:
 private slots:
     void init()
     {
-        resetRun();
+        beginUiTest();
         opened.clear();
         FrmVersion::setOpenUriHandler([this](const QString& uri) { opened.append(uri); });
     }
     void cleanup()
     {
         FrmVersion::setOpenUriHandler({});
-        closeAllWindows();
+        endUiTest();
     }
 
     void design()
@@ -65,6 +65,16 @@ private slots:
         QTest::mouseClick(mail, Qt::LeftButton);
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[1], u"mailto:"_s + mail->text());
+        // A double-click arrives as a click, then a double-click event and
+        // its release: one open, not two.
+        QTest::mouseClick(mail, Qt::LeftButton);
+        QTest::mouseDClick(mail, Qt::LeftButton);
+        QTest::mouseRelease(mail, Qt::LeftButton);
+        QCOMPARE(opened.size(), 3);
+        // A press that ends outside the label is no click.
+        QTest::mousePress(mail, Qt::LeftButton);
+        QTest::mouseRelease(mail, Qt::LeftButton, {}, QPoint(mail->width() + 20, 3));
+        QCOMPARE(opened.size(), 3);
         // The window stays open whatever the desktop did with it.
         QVERIFY(w.isVisible());
     }
@@ -79,16 +89,15 @@ private slots:
 
         QPointer<QWidget> seen;
         bool modal = false;
-        QTimer::singleShot(0, calc, [&] {
-            QTRY_VERIFY(QApplication::activeModalWidget());
-            seen = QApplication::activeModalWidget();
-            modal = seen->windowModality() == Qt::ApplicationModal;
-            seen->close();
+        closeNextModal([&](QWidget* w) {
+            seen = w;
+            modal = w->windowModality() == Qt::ApplicationModal;
         });
         child<QAction>(calc, u"MenuVersion"_s)->trigger();
 
         QVERIFY(modal);
-        QCOMPARE(seen ? seen->objectName() : u"deleted"_s, u"deleted"_s);
+        // Closed means discarded: the next showing starts from the design.
+        QVERIFY(!seen);
         QCOMPARE(amount->text(), u"300"_s);
         QVERIFY(calc->isVisible());
     }

@@ -90,8 +90,8 @@ class TstLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { resetRun(); }
-    void cleanup() { closeAllWindows(); }
+    void init() { beginUiTest(); }
+    void cleanup() { endUiTest(); }
 
     void boxWindowWithEveryResultText_data()
     {

@@ -31,12 +31,12 @@ private:
 private slots:
     void init()
     {
-        resetRun();
+        beginUiTest();
         w = Windows::frmMain();
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
-    void cleanup() { closeAllWindows(); }
+    void cleanup() { endUiTest(); }
 
     void leaveCheck_data()
     {
@@ -168,13 +168,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         QCOMPARE(QApplication::focusWidget(), left);
 
-        // Nor is the menu bar.
-        auto* bar = w->findChild<QMenuBar*>();
-        QVERIFY(bar);
-        bar->setFocus(Qt::MenuBarFocusReason);
-        left->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(log.messages.size(), 0);
-
         // A move inside the window is.
         QTest::keyClick(left, Qt::Key_Tab);
         QCOMPARE(log.messages.size(), 1);
@@ -200,10 +193,10 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void bothFieldsBadShowEachMessageOnce()
+    void focusSentBackIsNoLeave()
     {
-        // From a bad horse count into a bad amount: the focus bounces back,
-        // which leaves the amount; each message comes once and nothing loops.
+        // From a bad horse count into a bad amount: the focus goes back to the
+        // horse count, and the amount the user never left is not checked.
         MessageLog log;
         QLineEdit* left = field(u"TxtLeft"_s);
         QLineEdit* amount = field(u"Txt金額"_s);
@@ -211,10 +204,71 @@ private slots:
         QTest::mouseClick(left, Qt::LeftButton);
         QTest::keyClicks(left, u"30"_s);
         QTest::mouseClick(amount, Qt::LeftButton);
-        QCOMPARE(log.messages.size(), 2);
+        QCOMPARE(log.messages.size(), 1);
         QCOMPARE(log.messages[0].title, u"入力エラー"_s);
-        QCOMPARE(log.messages[1].title, u"エラー"_s);
         QCOMPARE(QApplication::focusWidget(), left);
+
+        // Once the horse count is right, leaving the amount is checked.
+        QTest::keyClicks(left, u"8"_s);
+        QTest::mouseClick(amount, Qt::LeftButton);
+        QTest::keyClick(amount, Qt::Key_Tab);
+        QCOMPARE(log.messages.size(), 2);
+        QCOMPARE(log.messages[1].title, u"エラー"_s);
+    }
+
+    void menuBarOnTheWayStillLeaves_data()
+    {
+        QTest::addColumn<bool>("backToField");
+        QTest::newRow("then into the amount") << false;
+        QTest::newRow("then back into the field") << true;
+    }
+    void menuBarOnTheWayStillLeaves()
+    {
+        // Alt puts the focus on the menu bar; where it goes from there decides.
+        QFETCH(bool, backToField);
+        MessageLog log;
+        QLineEdit* left = field(u"TxtLeft"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClicks(left, u"19"_s);
+        QTest::keyClick(left, Qt::Key_Alt);
+        QTest::keyRelease(left, Qt::Key_Alt);
+        QVERIFY(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+        QCOMPARE(log.messages.size(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (!backToField && QApplication::focusWidget() == left) {
+            QTest::keyClick(left, Qt::Key_Alt);
+            QTest::keyRelease(left, Qt::Key_Alt);
+        }
+        QTest::mouseClick(backToField ? static_cast<QWidget*>(left) : field(u"Txt金額"_s), Qt::LeftButton);
+        QCOMPARE(log.messages.size(), backToField ? 0 : 1);
+        QCOMPARE(QApplication::focusWidget(), left);
+    }
+
+    void pressedControlIsReleasedAfterTheBox_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("計算！") << u"CmdCalc"_s;
+        QTest::newRow("an option") << u"Opt式別(2)"_s;
+    }
+    void pressedControlIsReleasedAfterTheBox()
+    {
+        // The press moves the focus and raises the box; the box takes the
+        // release, so the pressed control must not stay down.
+        QFETCH(QString, pressed);
+        QLineEdit* left = field(u"TxtLeft"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClicks(left, u"19"_s);
+        SeenBox seen;
+        closeNextMessageBox(seen);
+        auto* button = child<QAbstractButton>(w, pressed);
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(seen.seen);
+        QTRY_VERIFY(!button->isDown());
+        QTest::mouseRelease(button, Qt::LeftButton);
+        // The interrupted press is no click: nothing selected, nothing computed.
+        QVERIFY(!button->isChecked());
+        QCOMPARE(w->focusWidget(), left);
+        QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), QString());
     }
 
     void controlSetSelectsWholeText()

@@ -23,7 +23,8 @@ class TstWindows : public QObject {
     }
 
 private slots:
-    void cleanup() { closeAllWindows(); }
+    void init() { beginUiTest(); }
+    void cleanup() { endUiTest(); }
 
     void startUpShowsTheBoxWindowAlone()
     {
@@ -47,8 +48,7 @@ private slots:
         Windows::startUp();
         mamekazoe::FrmMain* w = Windows::openFrmMain();
         child<QAction>(w, u"MnuCopyPaste"_s)->trigger();
-        child<QWidget>(w, u"CmdCalc"_s)->setFocus();
-        QTest::keyClick(child<QWidget>(w, u"TxtLeft"_s), Qt::Key_Return);
+        QTest::mouseClick(child<QWidget>(w, u"CmdCalc"_s), Qt::LeftButton);
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());
 

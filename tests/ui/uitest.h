@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the widget tests: messages are recorded instead of shown, so an
-// unexpected message fails a test instead of hanging it on a modal box.
+// unexpected message fails a test (endUiTest) instead of hanging it on a
+// modal box.
 #include "ui/design.h"
 #include "ui/frmversion.h"
 #include "ui/message.h"
@@ -20,35 +21,53 @@ struct Message {
     QString text;
 };
 
+// Records the messages of its lifetime; the handler before it comes back after.
 class MessageLog {
 public:
     MessageLog()
-    {
-        mamekazoe::setMessageHandler([this](QWidget*, const QString& title, const QString& text) {
+        : m_previous(mamekazoe::setMessageHandler([this](QWidget*, const QString& title, const QString& text) {
             messages.append({title, text});
-        });
+        }))
+    {
     }
-    ~MessageLog() { mamekazoe::setMessageHandler({}); }
+    ~MessageLog() { mamekazoe::setMessageHandler(std::move(m_previous)); }
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
 
     QList<Message> messages;
+
+private:
+    mamekazoe::MessageHandler m_previous;
 };
 
+inline QStringList& unexpectedMessages()
+{
+    static QStringList seen;
+    return seen;
+}
+
 // A fresh run's shared state, and the fonts the program installs at start.
-inline void resetRun()
+// Any message outside a MessageLog is recorded as unexpected.
+inline void beginUiTest()
 {
     mamekazoe::installFontSubstitutions();
     Module1::ClipEnabled = false;
     Module1::ClipText.clear();
+    unexpectedMessages().clear();
+    mamekazoe::setMessageHandler([](QWidget*, const QString& title, const QString& text) {
+        unexpectedMessages().append(title + QStringLiteral(": ") + text);
+    });
 }
 
-// Closes every top-level widget the test left, so the next one starts clean.
-inline void closeAllWindows()
+// Closes every top-level widget the test left, so the next one starts clean,
+// and fails the test on a message nobody expected.
+inline void endUiTest()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mamekazoe::setMessageHandler({});
+    QVERIFY2(unexpectedMessages().isEmpty(), qPrintable(unexpectedMessages().join(QStringLiteral("; "))));
 }
 
 // Types text key by key; characters beyond Latin-1 (full-width digits,
@@ -81,20 +100,16 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-// Arms a timer that waits for the next modal message box, records it and
-// presses its only button. Fails the test rather than hanging if none shows.
-inline void closeNextMessageBox(SeenBox& seen)
+// Arms a timer that waits up to 5 s for the next modal window, hands it to
+// inspect and closes it; a test that expected one checks what inspect saw.
+inline void closeNextModal(std::function<void(QWidget*)> inspect)
 {
     auto* timer = new QTimer;
     auto* tries = new int(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, &seen] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen.seen = true;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.buttons = static_cast<int>(box->buttons().size());
-            seen.icon = box->icon();
-            QTest::keyClick(box, Qt::Key_Return);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, inspect = std::move(inspect)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            inspect(modal);
+            modal->close();
         } else if (++*tries < 500) {
             return;
         }
@@ -103,4 +118,20 @@ inline void closeNextMessageBox(SeenBox& seen)
         delete tries;
     });
     timer->start(10);
+}
+
+// The real message box: its title, text, buttons and icon, pressed with Enter.
+inline void closeNextMessageBox(SeenBox& seen)
+{
+    mamekazoe::setMessageHandler({});
+    closeNextModal([&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        seen.seen = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = static_cast<int>(box->buttons().size());
+        seen.icon = box->icon();
+    });
 }
