@@ -138,7 +138,8 @@ bool isNumberAscii(char c)
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The UTF-8 full-width twin of c, or c itself when it has none.
+// The UTF-8 full-width twin of c, or c itself when it has none (hence the
+// reference: that view points at c).
 std::string_view wideForm(const char& c)
 {
     switch (c) {
@@ -191,7 +192,7 @@ std::optional<std::string> narrow(std::string_view text)
         char found = 0;
         if (three == "\xE3\x80\x80")
             found = ' ';
-        for (const char c : std::string_view("0123456789+-.Ee")) {
+        for (const char& c : std::string_view("0123456789+-.Ee")) {
             if (three == wideForm(c))
                 found = c;
         }
@@ -251,12 +252,14 @@ void checkNormalised(const Decimal& d, std::string_view text)
 // A whole-number reading w against a floating reading f of the same text.
 // Both round the same exact value x, and rounding to nearest is monotone,
 // so every representable half k + 0.5 lies on the same side of f as of x
-// unless f is that half. The halves are exact in F over Int's whole range.
+// unless f is that half.
 template <typename Int, typename F>
 void checkWholeAgainstFloating(const std::optional<Int>& w, const std::optional<F>& f,
                                std::string_view text)
 {
     using L = std::numeric_limits<Int>;
+    static_assert(std::numeric_limits<F>::digits >= L::digits + 2,
+                  "every half up to max + 0.5 must be exact in F");
     if (!f) {
         CHECK(!w, text);
         return;
@@ -422,8 +425,8 @@ void checkSign(const Readings& r, std::string_view ascii, const Choice& choice)
 }
 
 // The C library reads the same grammar on this alphabet (strtod would also
-// take "inf", "nan" and hex, which need other letters) and rounds
-// correctly, so it is an independent reading of the value.
+// take "inf", "nan" and hex, which need other letters; the locale stays
+// "C") and rounds correctly, so it is an independent reading of the value.
 void checkAgainstLibc(const Readings& r, std::string_view ascii, const Choice& choice)
 {
     const std::string trimmed(trimBlanks(ascii));

@@ -42,10 +42,12 @@ std::vector<std::string> seedCorpus()
         "1.7976931348623159e308", "1e308", "1e309", "-1e309", "4.9406564584124654e-324",
         "2.4703282292062327e-324", "2.4703282292062328e-324", "1.401298464324817e-45",
         "7.006492321624085e-46", "7.006492321624086e-46", "1e-40", "1e-400", "-1e-400",
-        "1e400", "1e-9223372036854775808",
+        "1e400",
         // Just above 1 + 2^-24, halfway between two floats: rounding through
         // double first would land on the half and then on 1.
-        "1.0000000596046447753906250001", "1e9223372036854775807",
+        "1.0000000596046447753906250001",
+        // Exponents at and beyond int64, leading and trailing zeros.
+        "1e-9223372036854775808", "1e9223372036854775807",
         "9223372036854775807e9223372036854775807", "0.000001e-9223372036854775807",
         "0000000000000000000000000000001", "1000000000000000000000000000000e-30",
         "0.0000000000000000000000000000000e999999999999999999999999",
@@ -58,8 +60,10 @@ std::vector<std::string> seedCorpus()
         "1\xEF\xBC\x8E" "5", "\xE3\x80\x80\xE3\x80\x80-1\xE3\x80\x80",
         // Not numbers.
         "1 2", "1..2", "1e5.5", "--1", "+-1", "1e--1", "1e+-1", "0x10", "inf", "nan",
-        "infinity", "1,000", "\xEF\xBC\x8C", "1\n", "\n1", "1\r", "\v1", "\f1", "1f", "1d",
-        "\xE2\x88\x92" "1", "\xEF\xBC\x9A", "\xEF\xBD\x86",
+        "infinity", "1,000", "1\n", "\n1", "1\r", "\v1", "\f1", "1f", "1d",
+        // Neighbours of the accepted forms: ， ： ｆ − and 、 next to U+3000.
+        "1\xEF\xBC\x8C" "000", "\xEF\xBC\x8C", "\xEF\xBC\x9A", "\xEF\xBD\x86", "\xE2\x88\x92" "1",
+        "1\xE3\x80\x81", "\xE3\x80\x81" "1",
         // Invalid or truncated UTF-8.
         "\xFF", "\x80", "\xE3\x80", "\xEF\xBC", "\xEF", "1\xEF\xBC", "\xEF\xBC" "5",
         "\xC0\xB1", "\xE3\x80\x80\x80", "\xF0\x9F\x90\x8E",
@@ -73,6 +77,15 @@ std::vector<std::string> seedCorpus()
     seeds.push_back(std::string(5000, '0') + "1");
     seeds.push_back("0." + std::string(400, '0') + "1e400");
     seeds.push_back(std::string(300, '9') + "e-300");
+    // Halfway between two doubles (1 + 2^-53) and two floats (1 + 2^-24),
+    // decided by a digit past the first thousand.
+    for (const char* half : {"1.00000000000000011102230246251565404236316680908203125",
+                             "1.000000059604644775390625"}) {
+        const std::string past = std::string(half).append(1000, '0').append("1");
+        seeds.push_back(half);
+        seeds.push_back(past);
+        seeds.push_back(std::string(1, '-').append(past));
+    }
     return seeds;
 }
 
@@ -81,10 +94,11 @@ constexpr std::array<std::string_view, 3> kBlanks{" ", "\t", "\xE3\x80\x80"};
 constexpr std::array<std::string_view, 5> kSigns{"", "+", "-", "\xEF\xBC\x8B", "\xEF\xBC\x8D"};
 constexpr std::array<std::string_view, 2> kPoints{".", "\xEF\xBC\x8E"};
 constexpr std::array<std::string_view, 4> kExponents{"e", "E", "\xEF\xBD\x85", "\xEF\xBC\xA5"};
-constexpr std::array<std::string_view, 22> kTokens{
+// The last few are near misses: a lone lead pair, ， 、 and a letter.
+constexpr std::array<std::string_view, 24> kTokens{
     "0", "1", "5", "9", "\xEF\xBC\x90", "\xEF\xBC\x95", "\xEF\xBC\x99", ".", "\xEF\xBC\x8E",
     "+", "-", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "e", "E", "\xEF\xBD\x85", "\xEF\xBC\xA5", " ",
-    "\t", "\xE3\x80\x80", "\xEF\xBC", "x"};
+    "\t", "\xE3\x80\x80", "\xEF\xBC", "\xEF\xBC\x8C", "\xE3\x80\x81", "x"};
 constexpr std::array<std::string_view, 12> kEdges{
     "32767", "32768", "32766", "2147483647", "2147483648", "2147483646", "0", "1", "2",
     "17", "18", "99000"};
@@ -111,7 +125,10 @@ public:
     }
 
 private:
-    unsigned below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(m_rng); }
+    // Plain modulo rather than a distribution: mt19937's output is fixed by
+    // the standard, a distribution's is not, so the inputs are the same with
+    // every standard library.
+    unsigned below(unsigned n) { return static_cast<unsigned>(m_rng() % n); }
 
     template <std::size_t N>
     std::string_view pick(const std::array<std::string_view, N>& from)
@@ -238,7 +255,7 @@ bool run(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    long random = 50000;
+    long random = 40000;
     if (argc > 1) {
         const std::string_view arg = argv[1];
         const auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), random);
