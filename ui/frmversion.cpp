@@ -88,13 +88,13 @@ bool FrmVersion::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != LblMail)
         return QDialog::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
         // The second click of a double-click is no new click.
         m_afterDoubleClick = true;
         return true;
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             break;
         if (std::exchange(m_afterDoubleClick, false))
@@ -102,6 +102,7 @@ bool FrmVersion::eventFilter(QObject* watched, QEvent* event)
         if (LblMail->rect().contains(mouse->position().toPoint()))
             mailClick();
         return true;
+    }
     default:
         break;
     }
