@@ -1,5 +1,6 @@
 #include "ui/message.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <utility>
 
@@ -35,6 +36,8 @@ void showMessage(QWidget* parent, const QString& title, const QString& text)
     box.setTextFormat(Qt::PlainText);
     box.setText(withLfLines(text));
     box.setStandardButtons(QMessageBox::Ok);
+    // Some styles put a check-mark on OK; the box shows text and nothing else.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }
 

@@ -173,23 +173,42 @@ private slots:
         QCOMPARE(log.messages.size(), 1);
     }
 
+    void realMessageBox_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("horse count") << u"TxtLeft"_s << u"25"_s << u"入力エラー"_s
+                                     << u"点数に間違いがあります。\n2～18の範囲でお願いします"_s << u"TxtLeft"_s;
+        QTest::newRow("amount") << u"Txt金額"_s << u"99001"_s << u"エラー"_s
+                                << u"金額に誤りがあります。\n100～99000円の範囲でお願いします。"_s << u"CmdCalc"_s;
+    }
     void realMessageBox()
     {
-        // The real box: its title, its two lines, one button, no icon;
-        // afterwards the focus is back with the text selected.
-        QLineEdit* left = field(u"TxtLeft"_s);
-        QTest::mouseClick(left, Qt::LeftButton);
-        QTest::keyClicks(left, u"25"_s);
+        // The real box: its title, its two lines, one button, no icon; then
+        // the focus where the field's rule sends it.
+        QFETCH(QString, fieldName);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, focusAfter);
+        QLineEdit* f = field(fieldName);
+        QTest::mouseClick(f, Qt::LeftButton);
+        typeText(f, text);
         SeenBox seen;
         closeNextMessageBox(seen);
-        QTest::keyClick(left, Qt::Key_Tab);
+        QTest::keyClick(f, Qt::Key_Tab);
         QVERIFY(seen.seen);
-        QCOMPARE(seen.title, u"入力エラー"_s);
-        QCOMPARE(seen.text, u"点数に間違いがあります。\n2～18の範囲でお願いします"_s);
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.text, message);
         QCOMPARE(seen.buttons, 1);
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
-        QCOMPARE(w->focusWidget(), left);
-        QCOMPARE(left->selectedText(), u"25"_s);
+        QCOMPARE(w->focusWidget(), control(focusAfter));
+        QCOMPARE(f->text(), text);
+        if (focusAfter == fieldName)
+            QCOMPARE(f->selectedText(), text);
         QVERIFY(!QApplication::activeModalWidget());
     }
 
