@@ -1,0 +1,172 @@
+// Seeded random use of the box window: keys, texts and clicks in any order.
+// After every calculation the results must match an independent count of
+// the texts on show, and at no point may a message repeat without the user
+// having moved the focus.
+#include "uitest.h"
+
+#include "core/numbers.h"
+#include "ui/frmclipboard.h"
+#include "ui/frmmain.h"
+#include "ui/windows.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <optional>
+#include <random>
+
+using namespace Qt::Literals::StringLiterals;
+namespace Windows = mamekazoe::Windows;
+
+namespace {
+// The count of a box written out plainly, in wide arithmetic.
+std::optional<long long> expectedCount(int family, const QString& horses)
+{
+    const std::optional<std::int16_t> n = mamekazoe::ToInt16(horses.toStdString());
+    if (!n || *n < 0)
+        return std::nullopt;
+    const long long v = *n;
+    const long long pairs = v * (v - 1);
+    const long long triples = pairs * (v - 2);
+    // Products that leave 16 bits are refused.
+    if (pairs > 32767 || (family >= 2 && triples > 32767))
+        return std::nullopt;
+    switch (family) {
+    case 0: return pairs / 2;
+    case 1: return pairs;
+    case 2: return triples / 6;
+    default: return v <= 2 ? 0 : triples;
+    }
+}
+
+QString grouped(long long v)
+{
+    QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, u'0');
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return (v < 0 ? u"-"_s : QString()) + digits;
+}
+
+const QStringList kTexts = {u""_s,     u"0"_s,    u"1"_s,     u"2"_s,      u"6"_s,    u"18"_s,   u"19"_s,
+                            u"2.5"_s,  u"-3"_s,   u"abc"_s,   u"1e3"_s,    u"１８"_s, u"100"_s,  u"99000"_s,
+                            u"0100"_s, u"50"_s,   u"99999"_s, u"1e9"_s,    u" 7 "_s,  u"181"_s,  u"182"_s,
+                            u"33"_s,   u"34"_s,   u"32768"_s, u"-32769"_s, u"."_s,    u"+5"_s,   u"5e-1"_s};
+} // namespace
+
+class TstFrmMainRandom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { beginUiTest(); }
+    void cleanup() { endUiTest(); }
+
+    void randomUse_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void randomUse()
+    {
+        QFETCH(unsigned, seed);
+        std::mt19937 rng(seed);
+        const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+
+        MessageLog log;
+        mamekazoe::FrmMain* w = Windows::frmMain();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* left = child<QLineEdit>(w, u"TxtLeft"_s);
+        auto* amount = child<QLineEdit>(w, u"Txt金額"_s);
+        auto* calc = child<QPushButton>(w, u"CmdCalc"_s);
+        auto* ans = child<QLabel>(w, u"LblAns"_s);
+        auto* total = child<QLabel>(w, u"Lbl総額"_s);
+        auto* copyPaste = child<QAction>(w, u"MnuCopyPaste"_s);
+        std::array<QRadioButton*, 4> opts{};
+        for (int i = 0; i < 4; ++i)
+            opts[i] = child<QRadioButton>(w, u"Opt式別(%1)"_s.arg(i));
+
+        int calculations = 0;
+        for (int step = 0; step < 400; ++step) {
+            const qsizetype messagesBefore = log.messages.size();
+            QWidget* focusBefore = QApplication::focusWidget();
+            bool calculated = false;
+            switch (pick(9)) {
+            case 0:
+                QTest::mouseClick(opts[pick(4)], Qt::LeftButton);
+                break;
+            case 1:
+                QTest::mouseClick(pick(2) ? left : amount, Qt::LeftButton);
+                break;
+            case 2:
+                if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                    f->selectAll();
+                    typeText(f, kTexts[pick(int(kTexts.size()))]);
+                }
+                break;
+            case 3:
+                QTest::keyClick(QApplication::focusWidget(), pick(2) ? Qt::Key_Tab : Qt::Key_Backtab,
+                                pick(2) ? Qt::NoModifier : Qt::ShiftModifier);
+                break;
+            case 4:
+                if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                    QTest::keyClick(f, pick(2) ? Qt::Key_Return : Qt::Key_Enter,
+                                    Qt::KeyboardModifiers(pick(2) ? Qt::ShiftModifier : Qt::NoModifier));
+                    calculated = true;
+                }
+                break;
+            case 5:
+                QTest::mouseClick(calc, Qt::LeftButton);
+                calculated = log.messages.size() == messagesBefore;
+                break;
+            case 6:
+                copyPaste->trigger();
+                break;
+            case 7:
+                if (mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard(); clip && pick(3) == 0) {
+                    clip->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+                break;
+            case 8:
+                if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                    QTest::keyClick(f, Qt::Key_Backspace);
+                break;
+            }
+            if (!w->isActiveWindow())
+                w->activateWindow();
+
+            // A message comes only with a focus move, and one at most.
+            const qsizetype newMessages = log.messages.size() - messagesBefore;
+            QVERIFY2(newMessages <= 1, qPrintable(u"step %1: %2 messages"_s.arg(step).arg(newMessages)));
+            if (newMessages == 1)
+                QVERIFY(focusBefore == left || focusBefore == amount);
+
+            if (!calculated)
+                continue;
+            ++calculations;
+            const std::optional<long long> count = expectedCount(w->selType(), left->text());
+            const std::optional<std::int32_t> price = mamekazoe::ToInt32(amount->text().toStdString());
+            const QString context = u"step %1: family %2, \"%3\", \"%4\""_s.arg(step).arg(w->selType()).arg(
+                left->text(), amount->text());
+            if (!count) {
+                QVERIFY2(ans->text() == u"エラー"_s && total->text() == u"頭数を確認"_s, qPrintable(context));
+                continue;
+            }
+            QVERIFY2(ans->text() == QString::number(*count) + u"点"_s, qPrintable(context));
+            const std::optional<long long> product =
+                price ? std::optional<long long>(*count * *price) : std::nullopt;
+            if (product && *product >= INT32_MIN && *product <= INT32_MAX)
+                QVERIFY2(total->text() == grouped(*product) + u"円"_s, qPrintable(context));
+            else
+                QVERIFY2(total->text() == u"金額を確認"_s, qPrintable(context));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(left));
+        }
+        QVERIFY(calculations > 20);
+    }
+};
+
+QTEST_MAIN(TstFrmMainRandom)
+#include "tst_frmmain_random.moc"
