@@ -62,10 +62,11 @@ class Design {
 public:
     Design(QWidget* client, std::span<const DesignRow> rows);
 
+    // Null when no control of that name and kind exists, never a wrong cast.
     template <typename T>
     T* get(QStringView name) const
     {
-        return static_cast<T*>(m_widgets.value(name.toString()));
+        return qobject_cast<T*>(m_widgets.value(name.toString()));
     }
 
 private:
