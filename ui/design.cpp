@@ -1,6 +1,7 @@
 #include "ui/design.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -76,6 +77,9 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
             break;
         case Kind::Option:
             w = new WrapRadioButton(caption, parent);
+            break;
+        case Kind::Check:
+            w = new QCheckBox(caption, parent);
             break;
         case Kind::Text: {
             auto* edit = new QLineEdit(caption, parent);

@@ -34,7 +34,7 @@ QFont designFont(const DesignFont& font);
 // "MS UI Gothic" 9 pt, the font of every window but the About window.
 QFont windowFont();
 
-enum class Kind { Frame, Option, Text, Label, Button };
+enum class Kind { Frame, Option, Check, Text, Label, Button };
 
 enum class DesignFlag {
     None = 0,

@@ -2,7 +2,7 @@
 
 #include "core/box.h"
 #include "core/numbers.h"
-#include "ui/appicon.h"
+#include "ui/calculator.h"
 #include "ui/design.h"
 #include "ui/frmclipboard.h"
 #include "ui/module1.h"
@@ -12,8 +12,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -40,23 +38,10 @@ constexpr DesignRow kDesign[] = {
     {u"Lbl総額", Kind::Label, nullptr, u"", 1920, 2040, 1815, 375, {u"MS UI Gothic", 11.25}, DesignFlag::RightAlign},
 };
 
-// What the result labels show when a calculation started with Enter meets
-// a text that cannot be counted or priced.
-const QString kNoResult = QStringLiteral("エラー");
-const QString kCheckCount = QStringLiteral("頭数を確認");
-const QString kCheckAmount = QStringLiteral("金額を確認");
 } // namespace
 
 FrmMain::FrmMain()
 {
-    setObjectName(QStringLiteral("FrmMain"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("ボックス"));
-    // A fixed-size calculator: no maximize button.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowIcon(appIcon());
-    setFont(windowFont());
     createControls();
     createMenus();
     createConnections();
@@ -65,12 +50,7 @@ FrmMain::FrmMain()
 
 void FrmMain::createControls()
 {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("FrmMainClient"));
-    const QSize clientSize = twipsRect(0, 0, kClient.width(), kClient.height()).size();
-    client->setFixedSize(clientSize);
-    setCentralWidget(client);
-
+    QWidget* client = setUpCalculator(this, QStringLiteral("FrmMain"), QStringLiteral("ボックス"), kClient);
     const Design design(client, kDesign);
     for (std::size_t i = 0; i < Opt式別.size(); ++i)
         Opt式別[i] = design.get<QRadioButton>(QStringLiteral("Opt式別(%1)").arg(i));
@@ -96,30 +76,16 @@ void FrmMain::createControls()
 
 void FrmMain::createMenus()
 {
-    QMenu* mnuTool = menuBar()->addMenu(QStringLiteral("他のツール(&E)"));
-    mnuTool->setObjectName(QStringLiteral("MnuTool"));
-    mnuTool->menuAction()->setObjectName(QStringLiteral("MnuTool"));
-    MnuFormation = mnuTool->addAction(QStringLiteral("フォーメーション(&F)"));
-    MnuFormation->setObjectName(QStringLiteral("MnuFormation"));
-    MnuMulti = mnuTool->addAction(QStringLiteral("マルチ(流し)(&M)"));
-    MnuMulti->setObjectName(QStringLiteral("MnuMulti"));
-    // The formation and multi calculators are not part of this build yet.
-    MnuFormation->setEnabled(false);
-    MnuMulti->setEnabled(false);
-    QAction* mnuBar = mnuTool->addSeparator();
-    mnuBar->setObjectName(QStringLiteral("MnuBar"));
-    MnuCopyPaste = mnuTool->addAction(QStringLiteral("コピペ用ウィンドウ表示(&W)"));
-    MnuCopyPaste->setObjectName(QStringLiteral("MnuCopyPaste"));
-    MnuCopyPaste->setCheckable(true);
-    MenuVersion = menuBar()->addAction(QStringLiteral("バージョン情報(&V)"));
-    MenuVersion->setObjectName(QStringLiteral("MenuVersion"));
-
-    // The window is the design client area plus the menu bar; its top-left
-    // corner lands on the design position at first show.
-    const int barHeight = menuBar()->sizeHint().height();
-    const QSize clientSize = centralWidget()->size();
-    setFixedSize(clientSize.width(), clientSize.height() + barHeight);
-    setGeometry(QRect(QPoint(twips(kClient.x()), twips(kClient.y())), size()));
+    const CalculatorMenus menus = createCalculatorMenus(
+        this, {u"他のツール(&E)",
+               {{u"MnuFormation", u"フォーメーション(&F)", Calculator::Formation},
+                {u"MnuMulti", u"マルチ(流し)(&M)", Calculator::Multi}},
+               u"MenuVersion"});
+    MnuFormation = menus.switchItems[0];
+    MnuMulti = menus.switchItems[1];
+    MnuCopyPaste = menus.MnuCopyPaste;
+    MenuVersion = menus.version;
+    placeCalculator(this, kClient);
 }
 
 void FrmMain::createConnections()
@@ -139,8 +105,6 @@ void FrmMain::createConnections()
     new NumericField(Txt金額, [this] { calculate(); },
                      LeaveCheck{100, 99000, QStringLiteral("金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"),
                                 QStringLiteral("エラー"), false});
-    connect(MnuCopyPaste, &QAction::triggered, this, &FrmMain::copyPasteClick);
-    connect(MenuVersion, &QAction::triggered, this, [this] { Windows::showVersion(this); });
 }
 
 void FrmMain::load()
@@ -165,35 +129,19 @@ void FrmMain::calculate()
     const auto family = static_cast<BoxFamily>(SelType);
     const std::optional<std::int16_t> n = ToInt16(TxtLeft->text().toStdString());
     const std::optional<std::int32_t> count = n ? BoxCount(*n, family) : std::nullopt;
-    if (!count) {
-        LblAns->setText(kNoResult);
-        Lbl総額->setText(kCheckCount);
-        TxtLeft->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     const QString label = QString::fromUtf8(BoxLabel(family));
-    Module1::ClipText = label;
-
-    const std::optional<std::int32_t> amount = ToInt32(Txt金額->text().toStdString());
-    const std::optional<std::string> total = amount ? TotalText(*count, *amount) : std::nullopt;
-    Lbl総額->setText(total ? QString::fromStdString(*total) : kCheckAmount);
-    LblAns->setText(QString::fromStdString(CountText(*count)));
-
+    if (count)
+        Module1::ClipText = label;
+    const bool priced = showResults(LblAns, Lbl総額, count, Txt金額->text());
     TxtLeft->setFocus(Qt::OtherFocusReason);
 
     // Without a total there is nothing sound to copy.
-    if (!Module1::ClipEnabled || !total)
+    if (!Module1::ClipEnabled || !priced)
         return;
     Module1::ClipText = label + TxtLeft->text() + u"頭ボックス 各" + Txt金額->text() + u"円";
     FrmClipBoard* clip = Windows::frmClipBoard();
     clip->DispMessage(LblAns->text(), Lbl総額->text());
     clip->showWithoutFocus();
-}
-
-void FrmMain::copyPasteClick()
-{
-    // The action has already flipped its own check mark.
-    Module1::ClipEnabled = MnuCopyPaste->isChecked();
 }
 
 } // namespace mamekazoe

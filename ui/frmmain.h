@@ -26,7 +26,6 @@ private:
 
     void familyClick();
     void calculate();
-    void copyPasteClick();
 
     std::int16_t SelType = 0;
 

@@ -1,7 +1,9 @@
 #include "ui/windows.h"
 
 #include "ui/frmclipboard.h"
+#include "ui/frmformation.h"
 #include "ui/frmmain.h"
+#include "ui/frmmulti.h"
 #include "ui/frmversion.h"
 #include "ui/module1.h"
 
@@ -11,7 +13,30 @@ namespace mamekazoe::Windows {
 namespace {
 // QPointer clears itself when a closed window is deleted.
 QPointer<FrmMain> g_frmMain;
+QPointer<FrmMulti> g_frmMulti;
+QPointer<FrmFormation> g_frmFormation;
 QPointer<FrmClipBoard> g_frmClipBoard;
+
+template <typename T>
+T* load(QPointer<T>& slot)
+{
+    if (!slot)
+        slot = new T;
+    return slot;
+}
+
+QWidget* load(Calculator kind)
+{
+    switch (kind) {
+    case Calculator::Box:
+        return frmMain();
+    case Calculator::Multi:
+        return frmMulti();
+    case Calculator::Formation:
+        return frmFormation();
+    }
+    return nullptr;
+}
 } // namespace
 
 void startUp()
@@ -21,28 +46,28 @@ void startUp()
     frmMain()->show();
 }
 
-FrmMain* frmMain()
-{
-    if (!g_frmMain)
-        g_frmMain = new FrmMain;
-    return g_frmMain;
-}
+FrmMain* frmMain() { return load(g_frmMain); }
+FrmMulti* frmMulti() { return load(g_frmMulti); }
+FrmFormation* frmFormation() { return load(g_frmFormation); }
+FrmClipBoard* frmClipBoard() { return load(g_frmClipBoard); }
 
-FrmClipBoard* frmClipBoard()
-{
-    if (!g_frmClipBoard)
-        g_frmClipBoard = new FrmClipBoard;
-    return g_frmClipBoard;
-}
+FrmMain* openFrmMain() { return g_frmMain; }
+FrmMulti* openFrmMulti() { return g_frmMulti; }
+FrmFormation* openFrmFormation() { return g_frmFormation; }
+FrmClipBoard* openFrmClipBoard() { return g_frmClipBoard; }
 
-FrmMain* openFrmMain()
+void switchCalculator(QWidget* current, Calculator target)
 {
-    return g_frmMain;
-}
-
-FrmClipBoard* openFrmClipBoard()
-{
-    return g_frmClipBoard;
+    QWidget* next = load(target);
+    if (!next || next == current)
+        return;
+    // move() before the first show places the outer frame, not the client
+    // area: Qt asks the window manager for north-west gravity, so the frame
+    // it adds lands where the current window's frame stands.
+    next->move(current->frameGeometry().topLeft());
+    next->show();
+    // Shown first, so the run never sees a moment without a calculator.
+    current->close();
 }
 
 void showVersion(QWidget* owner)

@@ -68,8 +68,8 @@ private slots:
         QCOMPARE(lbl総額()->text(), QString());
         QCOMPARE(QApplication::focusWidget(), opt(0));
         QVERIFY(!mnuCopyPaste()->isChecked());
-        QVERIFY(!child<QAction>(w, u"MnuFormation"_s)->isEnabled());
-        QVERIFY(!child<QAction>(w, u"MnuMulti"_s)->isEnabled());
+        QVERIFY(child<QAction>(w, u"MnuFormation"_s)->isEnabled());
+        QVERIFY(child<QAction>(w, u"MnuMulti"_s)->isEnabled());
     }
 
     void calculates_data()

@@ -1,0 +1,92 @@
+#include "ui/calculator.h"
+
+#include "core/numbers.h"
+#include "ui/appicon.h"
+#include "ui/design.h"
+#include "ui/module1.h"
+#include "ui/windows.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace mamekazoe {
+
+QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString& title, const QRect& client)
+{
+    window->setObjectName(name);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    // A fixed-size calculator: no maximize button.
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setWindowIcon(appIcon());
+    window->setFont(windowFont());
+
+    auto* area = new QWidget(window);
+    area->setObjectName(name + u"Client");
+    area->setFixedSize(twipsRect(0, 0, client.width(), client.height()).size());
+    window->setCentralWidget(area);
+    return area;
+}
+
+CalculatorMenus createCalculatorMenus(QMainWindow* window, const CalculatorMenuDesign& design)
+{
+    CalculatorMenus menus{};
+    QMenu* mnuTool = window->menuBar()->addMenu(QString::fromUtf16(design.toolCaption));
+    mnuTool->setObjectName(QStringLiteral("MnuTool"));
+    mnuTool->menuAction()->setObjectName(QStringLiteral("MnuTool"));
+    for (int i = 0; i < 2; ++i) {
+        const SwitchItem& item = design.items[i];
+        QAction* action = mnuTool->addAction(QString::fromUtf16(item.caption));
+        action->setObjectName(QString::fromUtf16(item.name));
+        QObject::connect(action, &QAction::triggered, window,
+                         [window, target = item.target] { Windows::switchCalculator(window, target); });
+        menus.switchItems[i] = action;
+    }
+    QAction* mnuBar = mnuTool->addSeparator();
+    mnuBar->setObjectName(QStringLiteral("MnuBar"));
+
+    menus.MnuCopyPaste = mnuTool->addAction(QStringLiteral("コピペ用ウィンドウ表示(&W)"));
+    menus.MnuCopyPaste->setObjectName(QStringLiteral("MnuCopyPaste"));
+    menus.MnuCopyPaste->setCheckable(true);
+    // The action has already flipped its own check mark; the switch follows it.
+    QObject::connect(menus.MnuCopyPaste, &QAction::triggered, window,
+                     [item = menus.MnuCopyPaste] { Module1::ClipEnabled = item->isChecked(); });
+
+    menus.version = window->menuBar()->addAction(QStringLiteral("バージョン情報(&V)"));
+    menus.version->setObjectName(QString::fromUtf16(design.versionName));
+    QObject::connect(menus.version, &QAction::triggered, window, [window] { Windows::showVersion(window); });
+    return menus;
+}
+
+void fixCalculatorSize(QMainWindow* window)
+{
+    const int barHeight = window->menuBar()->sizeHint().height();
+    const QSize clientSize = window->centralWidget()->size();
+    window->setFixedSize(clientSize.width(), clientSize.height() + barHeight);
+}
+
+void placeCalculator(QMainWindow* window, const QRect& client)
+{
+    fixCalculatorSize(window);
+    window->setGeometry(QRect(QPoint(twips(client.x()), twips(client.y())), window->size()));
+}
+
+bool showResults(QLabel* countLabel, QLabel* totalLabel, std::optional<std::int32_t> count, const QString& amountText)
+{
+    if (!count) {
+        countLabel->setText(QStringLiteral("エラー"));
+        totalLabel->setText(QStringLiteral("頭数を確認"));
+        return false;
+    }
+    countLabel->setText(QString::fromStdString(CountText(*count)));
+    const std::optional<std::int32_t> amount = ToInt32(amountText.toStdString());
+    const std::optional<std::string> total = amount ? TotalText(*count, *amount) : std::nullopt;
+    totalLabel->setText(total ? QString::fromStdString(*total) : QStringLiteral("金額を確認"));
+    return total.has_value();
+}
+
+} // namespace mamekazoe

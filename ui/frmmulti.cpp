@@ -1,0 +1,182 @@
+#include "ui/frmmulti.h"
+
+#include "core/multi.h"
+#include "core/numbers.h"
+#include "ui/calculator.h"
+#include "ui/design.h"
+#include "ui/frmclipboard.h"
+#include "ui/message.h"
+#include "ui/module1.h"
+#include "ui/numericfield.h"
+#include "ui/windows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace mamekazoe {
+namespace {
+// Twips; only the size is used: the window always takes the position of
+// the calculator it is opened from.
+constexpr QRect kClient{0, 0, 4215, 2640};
+
+// Twips; the option buttons are placed inside their frames. Table order is
+// the focus order.
+constexpr DesignRow kDesign[] = {
+    {u"Frame1", Kind::Frame, nullptr, u"式別", 120, 120, 1935, 615},
+    {u"Optマルチ(0)", Kind::Option, u"Frame1", u"馬単", 120, 240, 735, 180},
+    {u"Optマルチ(1)", Kind::Option, u"Frame1", u"3連単", 960, 240, 855, 180},
+    {u"Frame2", Kind::Frame, nullptr, u"軸数", 2160, 120, 1935, 615},
+    {u"Opt軸数(0)", Kind::Option, u"Frame2", u"軸1頭", 120, 240, 855, 180},
+    {u"Opt軸数(1)", Kind::Option, u"Frame2", u"軸2頭", 960, 240, 855, 180},
+    {u"Label2", Kind::Label, nullptr, u"相手の数：", 240, 1080, 975, 255},
+    {u"TxtNum馬", Kind::Text, nullptr, u"17", 1080, 1080, 615, 270, {}, DesignFlag::RightAlign, 2},
+    {u"Label1", Kind::Label, nullptr, u"頭", 1800, 1080, 375, 255},
+    {u"Label3", Kind::Label, nullptr, u"金額：", 240, 1440, 495, 255},
+    {u"Txt金額", Kind::Text, nullptr, u"100", 720, 1440, 975, 270, {}, DesignFlag::RightAlign, 5},
+    {u"Label4", Kind::Label, nullptr, u"円", 1800, 1440, 375, 255},
+    {u"Chkマルチ", Kind::Check, nullptr, u"マルチ", 2760, 1080, 1095, 255},
+    {u"LblAns", Kind::Label, nullptr, u"", 2280, 1560, 1695, 375, {u"MS UI Gothic", 14.25}, DesignFlag::RightAlign},
+    {u"CmdCalc", Kind::Button, nullptr, u"計算！", 240, 2040, 1335, 495},
+    {u"Lbl総額", Kind::Label, nullptr, u"", 2280, 2040, 1695, 375, {u"MS UI Gothic", 14.25}, DesignFlag::RightAlign},
+};
+} // namespace
+
+FrmMulti::FrmMulti()
+{
+    createControls();
+    createMenus();
+    createConnections();
+    load();
+}
+
+void FrmMulti::createControls()
+{
+    QWidget* client = setUpCalculator(this, QStringLiteral("FrmMulti"), QStringLiteral("マルチ(流し)"), kClient);
+    const Design design(client, kDesign);
+    for (int i = 0; i < 2; ++i) {
+        Optマルチ[i] = design.get<QRadioButton>(QStringLiteral("Optマルチ(%1)").arg(i));
+        Opt軸数[i] = design.get<QRadioButton>(QStringLiteral("Opt軸数(%1)").arg(i));
+    }
+    TxtNum馬 = design.get<QLineEdit>(u"TxtNum馬");
+    Txt金額 = design.get<QLineEdit>(u"Txt金額");
+    Chkマルチ = design.get<QCheckBox>(u"Chkマルチ");
+    CmdCalc = design.get<QPushButton>(u"CmdCalc");
+    LblAns = design.get<QLabel>(u"LblAns");
+    Lbl総額 = design.get<QLabel>(u"Lbl総額");
+
+    TxtNum馬->setAccessibleName(QStringLiteral("相手の数"));
+    Txt金額->setAccessibleName(QStringLiteral("金額"));
+    LblAns->setAccessibleDescription(QStringLiteral("点数"));
+    Lbl総額->setAccessibleDescription(QStringLiteral("総額"));
+    CmdCalc->setAutoDefault(true);
+
+    // The design values; set before the connections, so no rule runs.
+    Optマルチ[1]->setChecked(true);
+    Opt軸数[0]->setChecked(true);
+    Chkマルチ->setChecked(true);
+    Optマルチ[1]->setFocus();
+}
+
+void FrmMulti::createMenus()
+{
+    const CalculatorMenus menus = createCalculatorMenus(
+        this, {u"他のツール(&E)",
+               {{u"MnuBox", u"ボックス(&B)", Calculator::Box},
+                {u"MnuFormation", u"フォーメーション(&F)", Calculator::Formation}},
+               u"MnuVersion"});
+    MnuBox = menus.switchItems[0];
+    MnuFormation = menus.switchItems[1];
+    MnuCopyPaste = menus.MnuCopyPaste;
+    MnuVersion = menus.version;
+    fixCalculatorSize(this);
+}
+
+void FrmMulti::createConnections()
+{
+    for (int i = 0; i < 2; ++i) {
+        tabToCheckedOnly(Optマルチ[i]);
+        tabToCheckedOnly(Opt軸数[i]);
+        // toggled: a selection made from code runs the rule as a click does;
+        // a click on the selected button changes nothing.
+        connect(Optマルチ[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                betTypeClick(i);
+        });
+        connect(Opt軸数[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                axisClick(i);
+        });
+    }
+    connect(CmdCalc, &QPushButton::clicked, this, &FrmMulti::calculate);
+    // The range of the horse count depends on the mode; the calculation checks it.
+    new NumericField(TxtNum馬, [this] { calculate(); });
+    new NumericField(Txt金額, [this] { calculate(); },
+                     LeaveCheck{100, 99000, QStringLiteral("金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"),
+                                QStringLiteral("エラー"), false});
+}
+
+void FrmMulti::load()
+{
+    MnuCopyPaste->setChecked(Module1::ClipEnabled);
+}
+
+void FrmMulti::betTypeClick(int index)
+{
+    if (index == 0) {
+        // 馬単 has one axis horse only.
+        Opt軸数[0]->setChecked(true);
+        Opt軸数[1]->setEnabled(false);
+    } else {
+        Opt軸数[1]->setEnabled(true);
+    }
+}
+
+void FrmMulti::axisClick(int index)
+{
+    // Keeps a count at the top of its range at the top of the new one. A
+    // text with no number is left as it is; the calculation reports it.
+    const std::optional<double> value = ToDouble(TxtNum馬->text().toStdString());
+    if (!value)
+        return;
+    if (index == 1 && *value == 17)
+        TxtNum馬->setText(QStringLiteral("16"));
+    else if (index == 0 && *value == 16)
+        TxtNum馬->setText(QStringLiteral("17"));
+}
+
+void FrmMulti::calculate()
+{
+    const int betType = Optマルチ[0]->isChecked() ? 0 : 1;
+    const int axisCount = Opt軸数[0]->isChecked() ? 0 : 1;
+    const std::string text = TxtNum馬->text().toStdString();
+    const MultiBounds range = MultiRange(betType, axisCount);
+    const bool twoAxes = MultiResolve(betType, axisCount) == MultiMode::TrifectaTwoAxes;
+    const std::optional<std::int32_t> n =
+        !CheckNum(text, range.min, range.max) ? std::nullopt
+        : twoAxes                              ? ToInt32(text)
+                                               : std::optional<std::int32_t>(ToInt16(text));
+    if (!n) {
+        showMessage(this, QStringLiteral("エラー"), QStringLiteral("頭数に誤りがあります"));
+        ControlSet(TxtNum馬);
+        return;
+    }
+    const bool multi = Chkマルチ->isChecked();
+    const QString prefix = QString::fromUtf8(MultiPrefix(betType, axisCount, multi));
+    Module1::ClipText = prefix;
+    const bool priced = showResults(LblAns, Lbl総額, MultiCount(betType, axisCount, multi, *n), Txt金額->text());
+    ControlSet(TxtNum馬);
+
+    // Without a total there is nothing sound to copy.
+    if (!Module1::ClipEnabled || !priced)
+        return;
+    Module1::ClipText = prefix + TxtNum馬->text() + u"頭流し 各" + Txt金額->text() + u"円";
+    FrmClipBoard* clip = Windows::frmClipBoard();
+    clip->DispMessage(LblAns->text(), Lbl総額->text());
+    clip->showWithoutFocus();
+}
+
+} // namespace mamekazoe

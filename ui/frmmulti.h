@@ -1,0 +1,45 @@
+#pragma once
+// The multi (nagashi) calculator: one or two axis horses against a number
+// of other horses, for 馬単 and 3連単, with or without マルチ.
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace mamekazoe {
+
+class FrmMulti : public QMainWindow {
+public:
+    FrmMulti();
+
+private:
+    void createControls();
+    void createMenus();
+    void createConnections();
+    void load();
+
+    void betTypeClick(int index);
+    void axisClick(int index);
+    void calculate();
+
+    std::array<QRadioButton*, 2> Optマルチ{};
+    std::array<QRadioButton*, 2> Opt軸数{};
+    QLineEdit* TxtNum馬 = nullptr;
+    QLineEdit* Txt金額 = nullptr;
+    QCheckBox* Chkマルチ = nullptr;
+    QPushButton* CmdCalc = nullptr;
+    QLabel* LblAns = nullptr;
+    QLabel* Lbl総額 = nullptr;
+
+    QAction* MnuBox = nullptr;
+    QAction* MnuFormation = nullptr;
+    QAction* MnuCopyPaste = nullptr;
+    QAction* MnuVersion = nullptr;
+};
+
+} // namespace mamekazoe
