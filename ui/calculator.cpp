@@ -7,6 +7,7 @@
 #include "ui/windows.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -75,17 +76,35 @@ void placeCalculator(QMainWindow* window, const QRect& client)
     window->setGeometry(QRect(QPoint(twips(client.x()), twips(client.y())), window->size()));
 }
 
+namespace {
+// A long result in a large font may not fit its label: the text is shown
+// whole in a smaller size, and the design size comes back with a short one.
+void setFittedText(QLabel* label, const QString& text)
+{
+    static const char* const kDesignSize = "mamekazoeDesignPointSize";
+    if (!label->property(kDesignSize).isValid())
+        label->setProperty(kDesignSize, label->font().pointSizeF());
+    QFont font = label->font();
+    font.setPointSizeF(label->property(kDesignSize).toReal());
+    const int room = label->contentsRect().width();
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+    label->setText(text);
+}
+} // namespace
+
 bool showResults(QLabel* countLabel, QLabel* totalLabel, std::optional<std::int32_t> count, const QString& amountText)
 {
     if (!count) {
-        countLabel->setText(QStringLiteral("エラー"));
-        totalLabel->setText(QStringLiteral("頭数を確認"));
+        setFittedText(countLabel, QStringLiteral("エラー"));
+        setFittedText(totalLabel, QStringLiteral("頭数を確認"));
         return false;
     }
-    countLabel->setText(QString::fromStdString(CountText(*count)));
+    setFittedText(countLabel, QString::fromStdString(CountText(*count)));
     const std::optional<std::int32_t> amount = ToInt32(amountText.toStdString());
     const std::optional<std::string> total = amount ? TotalText(*count, *amount) : std::nullopt;
-    totalLabel->setText(total ? QString::fromStdString(*total) : QStringLiteral("金額を確認"));
+    setFittedText(totalLabel, total ? QString::fromStdString(*total) : QStringLiteral("金額を確認"));
     return total.has_value();
 }
 

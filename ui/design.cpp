@@ -108,11 +108,25 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
         if (row.font.family)
             w->setFont(designFont(row.font));
         w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-        if (auto* label = qobject_cast<QLabel*>(w); label && row.flags.testFlag(DesignFlag::WordWrap)) {
-            label->setWordWrap(true);
-            // Japanese fonts here have taller lines than the design's font.
-            if (const int needed = label->heightForWidth(label->width()); needed > label->height())
+        // Japanese fonts here have taller lines than the design's font: a
+        // control too low for its caption grows downwards.
+        // Labels grow downwards; a button grows about its middle, so that its
+        // caption stays on the line the design gave it.
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            int needed = 0;
+            if (row.flags.testFlag(DesignFlag::WordWrap)) {
+                label->setWordWrap(true);
+                needed = label->heightForWidth(label->width());
+            } else if (row.font.family) {
+                needed = QFontMetrics(label->font()).height() + 2 * label->frameWidth();
+            }
+            if (needed > label->height())
                 label->resize(label->width(), needed);
+        } else if (row.kind == Kind::Option || row.kind == Kind::Check) {
+            if (QFontMetrics(w->font()).lineSpacing() > w->height()) {
+                const int needed = w->sizeHint().height();
+                w->setGeometry(w->x(), w->y() - (needed - w->height()) / 2, w->width(), needed);
+            }
         }
         m_widgets.insert(w->objectName(), w);
     }

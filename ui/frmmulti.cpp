@@ -32,10 +32,12 @@ constexpr DesignRow kDesign[] = {
     {u"Frame2", Kind::Frame, nullptr, u"軸数", 2160, 120, 1935, 615},
     {u"Opt軸数(0)", Kind::Option, u"Frame2", u"軸1頭", 120, 240, 855, 180},
     {u"Opt軸数(1)", Kind::Option, u"Frame2", u"軸2頭", 960, 240, 855, 180},
-    {u"Label2", Kind::Label, nullptr, u"相手の数：", 240, 1080, 975, 255},
+    // Both row labels start 120 twips further left than drawn, so that
+    // 相手の数： ends where its field begins instead of running under it.
+    {u"Label2", Kind::Label, nullptr, u"相手の数：", 120, 1080, 960, 255},
     {u"TxtNum馬", Kind::Text, nullptr, u"17", 1080, 1080, 615, 270, {}, DesignFlag::RightAlign, 2},
     {u"Label1", Kind::Label, nullptr, u"頭", 1800, 1080, 375, 255},
-    {u"Label3", Kind::Label, nullptr, u"金額：", 240, 1440, 495, 255},
+    {u"Label3", Kind::Label, nullptr, u"金額：", 120, 1440, 495, 255},
     {u"Txt金額", Kind::Text, nullptr, u"100", 720, 1440, 975, 270, {}, DesignFlag::RightAlign, 5},
     {u"Label4", Kind::Label, nullptr, u"円", 1800, 1440, 375, 255},
     {u"Chkマルチ", Kind::Check, nullptr, u"マルチ", 2760, 1080, 1095, 255},

@@ -5,6 +5,8 @@
 
 #include "ui/design.h"
 #include "ui/frmclipboard.h"
+#include "ui/frmformation.h"
+#include "ui/frmmulti.h"
 #include "ui/frmmain.h"
 #include "ui/frmversion.h"
 #include "ui/windows.h"
@@ -48,6 +50,16 @@ QString clipped(QWidget* w)
         }
         if (!fits || fm.lineSpacing() * lines > radio->height())
             return name + u": option caption "_s + radio->text();
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(check);
+        const int indicator = check->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, check) +
+                              check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, check);
+        if (fm.horizontalAdvance(check->text()) > check->width() - indicator)
+            return name + u": check box caption "_s + check->text();
+        // Stray parent widths: a box must lie inside its frame.
+        if (!check->parentWidget()->rect().contains(check->geometry()))
+            return name + u": outside its frame"_s;
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
         if (fm.horizontalAdvance(button->text()) + 8 > button->width() || fm.height() + 4 > button->height())
             return name + u": button caption"_s;
@@ -114,6 +126,62 @@ private slots:
         if (!horses.isEmpty()) {
             child<QRadioButton>(w, u"Opt式別(%1)"_s.arg(family))->setChecked(true);
             child<QLineEdit>(w, u"TxtLeft"_s)->setText(horses);
+            child<QLineEdit>(w, u"Txt金額"_s)->setText(amount);
+            child<QPushButton>(w, u"CmdCalc"_s)->click();
+        }
+        const QStringList found = problems(w);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
+    void formationWindowInEveryState_data()
+    {
+        QTest::addColumn<int>("betType");
+        QTest::addColumn<QString>("fieldSize");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("before any calculation") << -1 << QString() << QString();
+        QTest::newRow("3連単, largest result") << 4 << u"18"_s << u"99000"_s;
+        QTest::newRow("3連複, all columns") << 3 << u"18"_s << u"100"_s;
+        QTest::newRow("枠連, 8 brackets") << 1 << u"18"_s << u"100"_s;
+        QTest::newRow("枠連, no field size") << 1 << u"x"_s << u"100"_s;
+        QTest::newRow("wrong amount") << 0 << u"18"_s << u"1e9"_s;
+    }
+    void formationWindowInEveryState()
+    {
+        QFETCH(int, betType);
+        QFETCH(QString, fieldSize);
+        QFETCH(QString, amount);
+        QWidget* w = Windows::frmFormation();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (betType >= 0) {
+            child<QRadioButton>(w, u"Opt式別(%1)"_s.arg(betType))->setChecked(true);
+            for (int c = 1; c <= 3; ++c)
+                child<QCheckBox>(w, u"Chk全選択%1"_s.arg(c))->click();
+            child<QLineEdit>(w, u"TxtNum馬"_s)->setText(fieldSize);
+            child<QLineEdit>(w, u"Txt金額"_s)->setText(amount);
+            child<QPushButton>(w, u"CmdCalc"_s)->click();
+        }
+        const QStringList found = problems(w);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
+    void multiWindowWithEveryResultText_data()
+    {
+        QTest::addColumn<QString>("others");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("before any calculation") << QString() << QString();
+        QTest::newRow("largest result") << u"17"_s << u"99000"_s;
+        QTest::newRow("wrong amount") << u"17"_s << u"1e9"_s;
+    }
+    void multiWindowWithEveryResultText()
+    {
+        QFETCH(QString, others);
+        QFETCH(QString, amount);
+        QWidget* w = Windows::frmMulti();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (!others.isEmpty()) {
+            child<QLineEdit>(w, u"TxtNum馬"_s)->setText(others);
             child<QLineEdit>(w, u"Txt金額"_s)->setText(amount);
             child<QPushButton>(w, u"CmdCalc"_s)->click();
         }
