@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QValidator>
+
+#include <limits>
 
 namespace mamekazoe {
 namespace {
@@ -24,12 +27,37 @@ void ControlSet(QLineEdit* field)
     field->setSelection(0, static_cast<int>(field->text().size()));
 }
 
+namespace {
+// Qt's line edit cuts a paste or a drop to its maximum length without a
+// word, so that what is computed is not what the user meant. The field's
+// own limit moves here instead: an edit that would pass it is refused whole
+// and the field keeps its text.
+class LengthLimit : public QValidator {
+public:
+    LengthLimit(int limit, QObject* parent)
+        : QValidator(parent)
+        , m_limit(limit)
+    {
+    }
+    State validate(QString& text, int&) const override { return text.size() <= m_limit ? Acceptable : Invalid; }
+
+private:
+    int m_limit;
+};
+
+// A field left at Qt's default maximum has no limit of its own.
+constexpr int kQtDefaultMaxLength = 32767;
+} // namespace
+
 NumericField::NumericField(QLineEdit* field, std::function<void()> calculate, std::optional<LeaveCheck> check)
     : QObject(field)
     , m_field(field)
     , m_calculate(std::move(calculate))
     , m_check(std::move(check))
 {
+    if (const int limit = field->maxLength(); limit != kQtDefaultMaxLength)
+        field->setValidator(new LengthLimit(limit, field));
+    field->setMaxLength(std::numeric_limits<int>::max());
     field->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &NumericField::focusChanged);
 }

@@ -26,7 +26,8 @@ struct LeaveCheck {
 
 class NumericField : public QObject {
 public:
-    // Attaches to field and lives as long as it.
+    // Attaches to field and lives as long as it. The field's maximum length
+    // becomes a limit that refuses an edit whole instead of cutting it.
     NumericField(QLineEdit* field, std::function<void()> calculate, std::optional<LeaveCheck> check = {});
 
 protected:

@@ -63,7 +63,6 @@ private slots:
         QCOMPARE(w->selType(), 0);
         QCOMPARE(txtLeft()->text(), u"6"_s);
         QCOMPARE(txt金額()->text(), u"100"_s);
-        QCOMPARE(txt金額()->maxLength(), 5);
         QCOMPARE(lblAns()->text(), QString());
         QCOMPARE(lbl総額()->text(), QString());
         QCOMPARE(QApplication::focusWidget(), opt(0));

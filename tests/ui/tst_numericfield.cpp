@@ -3,10 +3,14 @@
 // the focus goes afterwards.
 #include "uitest.h"
 
+#include "ui/frmformation.h"
 #include "ui/frmmain.h"
+#include "ui/frmmulti.h"
 #include "ui/numericfield.h"
 #include "ui/windows.h"
 
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -298,6 +302,70 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), amount);
         QCOMPARE(amount->selectionStart(), 0);
         QCOMPARE(amount->selectedText(), u"12345"_s);
+    }
+
+    // Nothing the user pastes, drops or types is cut to fit: a field with a
+    // limit refuses such an edit whole, one without takes all of it, and
+    // the calculation sees exactly what is on show.
+    void editsAreNeverCut_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<QString>("expected"); // the field's text afterwards
+        QTest::addColumn<QString>("count");    // LblAns after Enter
+        QTest::addColumn<int>("limit");        // characters the field takes; 0: no limit
+
+        const QString zeros6 = QString(32767, u'0') + u"6"_s;
+        const QString blanks = u"6"_s + QString(32766, u' ') + u"x"_s;
+        const QString long18 = QString(100 * 1024, u'0') + u"18"_s;
+        QTest::newRow("box horses: 32,767 zeros then 6") << u"FrmMain"_s << u"TxtLeft"_s << zeros6 << zeros6
+                                                        << u"15点"_s << 0;
+        QTest::newRow("box horses: 6, blanks, x") << u"FrmMain"_s << u"TxtLeft"_s << blanks << blanks << u"エラー"_s << 0;
+        QTest::newRow("box amount: six digits refused") << u"FrmMain"_s << u"Txt金額"_s << u"100000"_s << u"100"_s
+                                                       << u"15点"_s << 5;
+        QTest::newRow("box amount: five digits taken") << u"FrmMain"_s << u"Txt金額"_s << u"99000"_s << u"99000"_s
+                                                      << u"15点"_s << 5;
+        QTest::newRow("formation size: 100 KB of zeros then 18")
+            << u"FrmFormation"_s << u"TxtNum馬"_s << long18 << long18 << u"0点"_s << 0;
+        QTest::newRow("multi others: three digits refused") << u"FrmMulti"_s << u"TxtNum馬"_s << u"100"_s << u"17"_s
+                                                           << u"816点"_s << 2;
+        QTest::newRow("multi amount: six digits refused") << u"FrmMulti"_s << u"Txt金額"_s << u"200000"_s << u"100"_s
+                                                         << u"816点"_s << 5;
+    }
+    void editsAreNeverCut()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, paste);
+        QFETCH(QString, expected);
+        QFETCH(QString, count);
+        QFETCH(int, limit);
+        if (window != u"FrmMain"_s) {
+            w->close();
+            w = window == u"FrmMulti"_s ? static_cast<QWidget*>(Windows::frmMulti())
+                                        : static_cast<QWidget*>(Windows::frmFormation());
+            w->show();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+
+        QLineEdit* f = field(fieldName);
+        QTest::mouseClick(f, Qt::LeftButton);
+        QCOMPARE(f->selectedText(), f->text());
+        QGuiApplication::clipboard()->setText(paste);
+        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->text().size(), expected.size());
+        QCOMPARE(f->text(), expected);
+
+        // Typing past a limit is refused too, one key at a time.
+        if (limit > 0) {
+            f->selectAll();
+            typeText(f, paste);
+            QCOMPARE(f->text(), paste.left(limit));
+            f->setText(expected);
+        }
+        QTest::keyClick(f, Qt::Key_Return);
+        QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), count);
     }
 };
 
