@@ -189,6 +189,18 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
+    // The scaled runs of this test are worth something only if Qt scales.
+    void scaleFactorTakesEffect()
+    {
+        QWidget* w = Windows::frmMain();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const qreal expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                   ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                   : 1.0;
+        QCOMPARE(w->devicePixelRatio(), expected);
+    }
+
     void aboutWindow()
     {
         mamekazoe::FrmVersion w;
