@@ -120,6 +120,8 @@ void FrmFormation::createControls()
             Chk馬[c][k] = box;
         }
     }
+    for (QCheckBox* all : Chk全選択)
+        all->installEventFilter(this);
     Fra馬[2]->hide();
     Chk全選択[2]->hide();
 
@@ -323,10 +325,16 @@ void FrmFormation::DispClip()
 
 bool FrmFormation::eventFilter(QObject* watched, QEvent* event)
 {
-    // Up and Down move within a column of boxes, as in a list.
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // Enter on a box calculates, as in the fields: a keyboard user ticking
+    // boxes need not walk to 計算！ past the rest of the columns.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        calculate();
+        return true;
+    }
+    // Up and Down move within a column of boxes, as in a list.
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return QMainWindow::eventFilter(watched, event);
     for (const auto& column : Chk馬) {
