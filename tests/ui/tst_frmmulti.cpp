@@ -139,8 +139,11 @@ private slots:
         QCOMPARE(txt金額()->maxLength(), 5);
         QVERIFY(txtNum馬()->alignment() & Qt::AlignRight);
         QVERIFY(txt金額()->alignment() & Qt::AlignRight);
-        QCOMPARE(lblAns()->text(), QString());
-        QCOMPARE(lbl総額()->text(), QString());
+        for (QLabel* result : {lblAns(), lbl総額()}) {
+            QCOMPARE(result->text(), QString());
+            QVERIFY(result->alignment() & Qt::AlignRight);
+            QCOMPARE(result->font().pointSizeF(), 14.25);
+        }
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opt(u"Optマルチ(1)"_s)));
 
         QCOMPARE(child<QMenu>(w, u"MnuTool"_s)->title(), u"他のツール(&E)"_s);
