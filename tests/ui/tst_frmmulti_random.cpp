@@ -1,0 +1,384 @@
+// Seeded random use of the multi window: option clicks, ticks, texts, keys
+// and clicks in any order. A model of the window, written apart from it,
+// follows every step: after each one the controls, the messages, the results
+// and the bet text must be what the model says. Counts come from listing the
+// ordered tickets of the mode one by one.
+#include "uitest.h"
+
+#include "core/numbers.h"
+#include "ui/frmclipboard.h"
+#include "ui/frmmulti.h"
+#include "ui/windows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <random>
+
+using namespace Qt::Literals::StringLiterals;
+namespace Windows = mamekazoe::Windows;
+
+namespace {
+const QString kHorseMessage = u"頭数に誤りがあります"_s;
+const QString kAmountMessage = u"金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"_s;
+
+enum class Mode { Exacta, TrifectaOneAxis, TrifectaTwoAxes };
+
+struct ModeRow {
+    int min;
+    int max;
+    const char16_t* prefix;
+    const char16_t* multiPrefix;
+};
+
+const ModeRow& modeRow(Mode mode)
+{
+    static const ModeRow rows[] = {
+        {1, 17, u"馬単軸1頭 ", u"馬単軸1頭マルチ "},
+        {2, 17, u"3連単 軸1頭 ", u"3連単 軸1頭マルチ "},
+        {1, 16, u"3連単 軸2頭 ", u"3連単 軸2頭マルチ "},
+    };
+    return rows[static_cast<int>(mode)];
+}
+
+// Horse 0 is the axis horse, horse 1 the second axis horse when there is
+// one, the others are the n partners. Every ordered finish of distinct
+// horses is listed and kept when the bet covers it; without multi the axis
+// horses stand in the first places.
+long long listedTickets(Mode mode, bool multi, int n)
+{
+    const int axes = mode == Mode::TrifectaTwoAxes ? 2 : 1;
+    const int horses = axes + n;
+    const int places = mode == Mode::Exacta ? 2 : 3;
+    long long count = 0;
+    std::array<int, 3> finish{};
+    const auto covered = [&] {
+        for (int axis = 0; axis < axes; ++axis) {
+            int at = -1;
+            for (int p = 0; p < places; ++p)
+                if (finish[p] == axis)
+                    at = p;
+            if (at < 0 || (!multi && at != axis))
+                return false;
+        }
+        return true;
+    };
+    for (finish[0] = 0; finish[0] < horses; ++finish[0])
+        for (finish[1] = 0; finish[1] < horses; ++finish[1]) {
+            if (finish[1] == finish[0])
+                continue;
+            if (places == 2) {
+                count += covered();
+                continue;
+            }
+            for (finish[2] = 0; finish[2] < horses; ++finish[2])
+                if (finish[2] != finish[0] && finish[2] != finish[1])
+                    count += covered();
+        }
+    return count;
+}
+
+QString grouped(long long v)
+{
+    QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, u'0');
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return (v < 0 ? u"-"_s : QString()) + digits;
+}
+
+bool amountPasses(const QString& text)
+{
+    return mamekazoe::CheckNum(text.toStdString(), 100, 99000);
+}
+
+// Texts longer than a field's limit are cut by the field.
+const QStringList kHorseTexts = {u""_s,   u"0"_s,  u"1"_s,  u"2"_s,  u"5"_s,  u"10"_s, u"15"_s,
+                                 u"16"_s, u"17"_s, u"18"_s, u"１６"_s, u"１７"_s, u"2.5"_s, u"ab"_s,
+                                 u"-1"_s, u"123"_s, u".5"_s, u"17."_s, u"1e"_s, u"１"_s};
+const QStringList kAmountTexts = {u"100"_s,   u"200"_s, u"99000"_s, u"50"_s,  u"99"_s,        u"99001"_s,
+                                  u"abc"_s,   u""_s,    u"3e6"_s,   u"151.5"_s, u"２００"_s, u"1e9"_s,
+                                  u"-100"_s,  u"0100"_s, u"12345678"_s, u"１２３４５６"_s};
+
+// What the window should hold, kept by the test alone.
+struct Model {
+    int betType = 1;
+    int axis = 0;
+    bool axis2Enabled = true;
+    bool multi = true;
+    QString horses = u"17"_s;
+    QString amount = u"100"_s;
+    QString count;
+    QString total;
+    QString clipText;
+    bool clipEnabled = false;
+    bool clipOpen = false;
+    QString clipWindowText;
+
+    Mode mode() const
+    {
+        if (betType == 0)
+            return Mode::Exacta;
+        return axis == 0 ? Mode::TrifectaOneAxis : Mode::TrifectaTwoAxes;
+    }
+
+    void axisSelected(int index)
+    {
+        axis = index;
+        const std::optional<double> v = mamekazoe::ToDouble(horses.toStdString());
+        if (v && index == 1 && *v == 17)
+            horses = u"16"_s;
+        else if (v && index == 0 && *v == 16)
+            horses = u"17"_s;
+    }
+
+    void betTypeSelected(int index)
+    {
+        betType = index;
+        if (index == 0) {
+            if (axis != 0)
+                axisSelected(0);
+            axis2Enabled = false;
+        } else {
+            axis2Enabled = true;
+        }
+    }
+
+    // Returns false when the horse count is refused.
+    bool calculate()
+    {
+        const ModeRow& row = modeRow(mode());
+        if (!mamekazoe::CheckNum(horses.toStdString(), float(row.min), float(row.max)))
+            return false;
+        const int n = int(std::nearbyint(*mamekazoe::ToDouble(horses.toStdString())));
+        const long long tickets = listedTickets(mode(), multi, n);
+        count = QString::number(tickets) + u"点"_s;
+        const std::optional<std::int32_t> price = mamekazoe::ToInt32(amount.toStdString());
+        const long long product = price ? tickets * *price : 0;
+        const bool priced = price && product >= INT32_MIN && product <= INT32_MAX;
+        total = priced ? grouped(product) + u"円"_s : u"金額を確認"_s;
+        const QString prefix = QString::fromUtf16(multi ? row.multiPrefix : row.prefix);
+        clipText = prefix;
+        if (clipEnabled && priced) {
+            clipText = prefix + horses + u"頭流し 各"_s + amount + u"円"_s;
+            clipOpen = true;
+            clipWindowText = clipText + u"\n\n"_s + count + u"    "_s + total;
+        }
+        return true;
+    }
+};
+} // namespace
+
+class TstFrmMultiRandom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { beginUiTest(); }
+    void cleanup() { endUiTest(); }
+
+    void randomUse_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        // Seed 6 never counts with two axis horses in its walk.
+        for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 10u, 11u, 12u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void randomUse()
+    {
+        QFETCH(unsigned, seed);
+        std::mt19937 rng(seed);
+        const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+
+        MessageLog log;
+        mamekazoe::FrmMulti* w = Windows::frmMulti();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* horses = child<QLineEdit>(w, u"TxtNum馬"_s);
+        auto* amount = child<QLineEdit>(w, u"Txt金額"_s);
+        auto* multi = child<QCheckBox>(w, u"Chkマルチ"_s);
+        auto* calc = child<QPushButton>(w, u"CmdCalc"_s);
+        auto* ans = child<QLabel>(w, u"LblAns"_s);
+        auto* total = child<QLabel>(w, u"Lbl総額"_s);
+        auto* copyPaste = child<QAction>(w, u"MnuCopyPaste"_s);
+        const std::array<QRadioButton*, 2> betTypes = {child<QRadioButton>(w, u"Optマルチ(0)"_s),
+                                                       child<QRadioButton>(w, u"Optマルチ(1)"_s)};
+        const std::array<QRadioButton*, 2> axes = {child<QRadioButton>(w, u"Opt軸数(0)"_s),
+                                                   child<QRadioButton>(w, u"Opt軸数(1)"_s)};
+
+        Model m;
+        // What a click or Space on a button does, once it gets through.
+        const auto press = [&](QAbstractButton* button) -> bool {
+            for (int i = 0; i < 2; ++i) {
+                if (button == betTypes[i] && m.betType != i)
+                    m.betTypeSelected(i);
+                if (button == axes[i] && m.axis != i)
+                    m.axisSelected(i);
+            }
+            if (button == multi)
+                m.multi = !m.multi;
+            return button == calc;
+        };
+
+        int calculations = 0;
+        int refusals = 0;
+        std::array<int, 3> perMode{};
+        int filled = 0;
+        for (int step = 0; step < 500; ++step) {
+            const qsizetype messagesBefore = log.messages.size();
+            QWidget* focusBefore = QApplication::focusWidget();
+            const bool leavingBadAmount = focusBefore == amount && !amountPasses(m.amount);
+            QStringList expected; // the messages of this step, in order
+            bool calculating = false;
+            QString action;
+
+            switch (pick(10)) {
+            case 0:
+            case 1: {
+                QAbstractButton* button = pick(5) == 0 ? static_cast<QAbstractButton*>(multi)
+                                          : pick(2)    ? static_cast<QAbstractButton*>(betTypes[pick(2)])
+                                                       : static_cast<QAbstractButton*>(axes[pick(2)]);
+                action = u"click "_s + button->objectName();
+                const bool enabled = button->isEnabled();
+                QTest::mouseClick(button, Qt::LeftButton);
+                if (!enabled)
+                    break;
+                // The press moves the focus and the amount check reports at
+                // once; the recorded message returns at once too, so the click
+                // goes on (a real box would take the release).
+                if (leavingBadAmount)
+                    expected << kAmountMessage;
+                calculating = press(button);
+                break;
+            }
+            case 2: {
+                QLineEdit* field = pick(2) ? horses : amount;
+                action = u"click "_s + field->objectName();
+                QTest::mouseClick(field, Qt::LeftButton);
+                break;
+            }
+            case 3:
+            case 4: {
+                auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (!field) {
+                    field = pick(2) ? horses : amount;
+                    QTest::mouseClick(field, Qt::LeftButton);
+                }
+                const bool isHorses = field == horses;
+                const QStringList& texts = isHorses ? kHorseTexts : kAmountTexts;
+                const QString text = texts[pick(int(texts.size()))];
+                action = u"type \"%1\" into %2"_s.arg(text, field->objectName());
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(field, Qt::Key_Delete);
+                typeText(field, text);
+                (isHorses ? m.horses : m.amount) = text.left(isHorses ? 2 : 5);
+                break;
+            }
+            case 5:
+                action = u"Tab"_s;
+                if (pick(2))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                else
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                break;
+            case 6:
+                if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                    action = u"Enter in "_s + field->objectName();
+                    QTest::keyClick(field, pick(2) ? Qt::Key_Return : Qt::Key_Enter,
+                                    pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
+                    calculating = true;
+                } else if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+                    action = u"Space on "_s + button->objectName();
+                    QTest::keyClick(button, Qt::Key_Space);
+                    calculating = press(button);
+                }
+                break;
+            case 7:
+                action = u"click CmdCalc"_s;
+                QTest::mouseClick(calc, Qt::LeftButton);
+                if (leavingBadAmount)
+                    expected << kAmountMessage;
+                calculating = true;
+                break;
+            case 8:
+                action = u"switch"_s;
+                copyPaste->trigger();
+                m.clipEnabled = !m.clipEnabled;
+                break;
+            case 9:
+                if (mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard()) {
+                    action = u"close bet text window"_s;
+                    clip->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    m.clipOpen = false;
+                }
+                break;
+            }
+            if (!w->isActiveWindow())
+                w->activateWindow();
+
+            bool refused = false;
+            if (calculating) {
+                ++calculations;
+                refused = !m.calculate();
+                refusals += refused;
+                if (!refused)
+                    ++perMode[int(m.mode())];
+                if (!refused && m.clipEnabled && m.total.endsWith(u"円"_s))
+                    ++filled;
+                if (refused)
+                    expected << kHorseMessage;
+                // Enter in the amount field: the calculation itself moves the
+                // focus on, to the horse count.
+                if (leavingBadAmount && expected.indexOf(kAmountMessage) < 0)
+                    expected << kAmountMessage;
+            } else if (leavingBadAmount && QApplication::focusWidget() != amount && expected.isEmpty()) {
+                expected << kAmountMessage;
+            }
+
+            const QString context = u"seed %1 step %2 (%3): mode %4, multi %5, \"%6\", \"%7\""_s.arg(seed)
+                                        .arg(step)
+                                        .arg(action)
+                                        .arg(int(m.mode()))
+                                        .arg(m.multi)
+                                        .arg(m.horses, m.amount);
+            QStringList seen;
+            for (qsizetype i = messagesBefore; i < log.messages.size(); ++i) {
+                QVERIFY2(log.messages[i].title == u"エラー"_s, qPrintable(context));
+                seen << log.messages[i].text;
+            }
+            QVERIFY2(seen == expected, qPrintable(context + u": messages "_s + seen.join(u" | "_s)));
+
+            QVERIFY2(betTypes[m.betType]->isChecked() && !betTypes[1 - m.betType]->isChecked(), qPrintable(context));
+            QVERIFY2(axes[m.axis]->isChecked() && !axes[1 - m.axis]->isChecked(), qPrintable(context));
+            QVERIFY2(axes[1]->isEnabled() == m.axis2Enabled, qPrintable(context));
+            QVERIFY2(multi->isChecked() == m.multi, qPrintable(context));
+            QVERIFY2(horses->text() == m.horses, qPrintable(context + u": field "_s + horses->text()));
+            QVERIFY2(amount->text() == m.amount, qPrintable(context));
+            QVERIFY2(ans->text() == m.count, qPrintable(context + u": shows "_s + ans->text()));
+            QVERIFY2(total->text() == m.total, qPrintable(context + u": shows "_s + total->text()));
+            QVERIFY2(Module1::ClipText == m.clipText, qPrintable(context + u": ClipText "_s + Module1::ClipText));
+            QVERIFY2(copyPaste->isChecked() == m.clipEnabled, qPrintable(context));
+            mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+            QVERIFY2(bool(clip) == m.clipOpen, qPrintable(context));
+            if (clip)
+                QVERIFY2(clip->text() == m.clipWindowText, qPrintable(context + u": window "_s + clip->text()));
+            if (calculating) {
+                QVERIFY2(QApplication::focusWidget() == horses, qPrintable(context));
+                QVERIFY2(horses->selectedText() == horses->text(), qPrintable(context));
+            }
+        }
+        // The walk reached what it is meant to check.
+        QVERIFY(calculations > 50);
+        QVERIFY(refusals > 0);
+        QVERIFY(perMode[0] > 0 && perMode[1] > 0 && perMode[2] > 0);
+        QVERIFY(filled > 0);
+    }
+};
+
+QTEST_MAIN(TstFrmMultiRandom)
+#include "tst_frmmulti_random.moc"
