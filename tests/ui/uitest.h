@@ -12,9 +12,12 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
+
+#include <utility>
 
 struct Message {
     QString title;
@@ -61,8 +64,19 @@ inline void beginUiTest()
 
 // Closes every top-level widget the test left, so the next one starts clean,
 // and fails the test on a message nobody expected.
+// Watchers armed by closeNextModal that have not seen their window yet.
+inline QList<QPointer<QTimer>>& pendingModalWatchers()
+{
+    static QList<QPointer<QTimer>> timers;
+    return timers;
+}
+
 inline void endUiTest()
 {
+    // A watcher that outlived its test would close the next test's window
+    // and write into the finished test's variables.
+    for (const QPointer<QTimer>& timer : std::exchange(pendingModalWatchers(), {}))
+        delete timer.data();
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -105,17 +119,16 @@ struct SeenBox {
 inline void closeNextModal(std::function<void(QWidget*)> inspect)
 {
     auto* timer = new QTimer;
-    auto* tries = new int(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, inspect = std::move(inspect)] {
+    pendingModalWatchers().append(timer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries = 0, inspect = std::move(inspect)]() mutable {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             inspect(modal);
             modal->close();
-        } else if (++*tries < 500) {
+        } else if (++tries < 500) {
             return;
         }
         timer->stop();
         timer->deleteLater();
-        delete tries;
     });
     timer->start(10);
 }
