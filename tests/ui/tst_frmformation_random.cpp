@@ -35,6 +35,7 @@ namespace {
 // a minus and an exponent, for which the reading below is enough.
 const QStringList kFieldSizes = {u"2"_s,  u"3"_s,   u"5"_s,   u"7"_s,    u"8"_s,   u"9"_s,  u"10"_s, u"12"_s,
                                  u"13"_s, u"16"_s,  u"18"_s,  u"1"_s,    u"0"_s,   u"19"_s, u"20"_s, u"120"_s,
+                                 u"30"_s, u"45"_s,  u"90"_s,
                                  u"2.5"_s, u"8.5"_s, u"9.5"_s, u"17.5"_s, u"0.4"_s, u"-3"_s, u"abc"_s, u""_s};
 const QStringList kAmounts = {u"100"_s, u"150"_s,  u"99000"_s, u"50"_s,  u"0"_s,   u"abc"_s, u""_s,
                               u"150.5"_s, u"1e9"_s, u"5e5"_s,   u"9e9"_s, u"-150"_s, u"0100"_s, u"99999"_s};
@@ -240,7 +241,7 @@ private slots:
     void randomUse_data()
     {
         QTest::addColumn<unsigned>("seed");
-        for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+        for (unsigned seed = 1; seed <= 12; ++seed)
             QTest::addRow("seed %u", seed) << seed;
     }
     void randomUse()
