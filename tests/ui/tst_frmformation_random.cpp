@@ -1,0 +1,499 @@
+// Seeded random use of the formation window: bet types, field sizes typed
+// key by key, ticks, select-all boxes, amounts, Enter and 計算！ in any
+// order. A model written here follows every step: the ticks, the field size
+// in force, the boxes shown, the messages, and after every calculation the
+// count, the total and the bet text, counted by plain enumeration.
+#include "uitest.h"
+
+#include "ui/frmclipboard.h"
+#include "ui/frmformation.h"
+#include "ui/windows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+namespace Windows = mamekazoe::Windows;
+
+namespace {
+// Texts typed key by key, so their prefixes are typed too ("17." on the way
+// to "17.5", "1e" on the way to "1e9"). They keep to plain digits, a point,
+// a minus and an exponent, for which the reading below is enough.
+const QStringList kFieldSizes = {u"2"_s,  u"3"_s,   u"5"_s,   u"7"_s,    u"8"_s,   u"9"_s,  u"10"_s, u"12"_s,
+                                 u"13"_s, u"16"_s,  u"18"_s,  u"1"_s,    u"0"_s,   u"19"_s, u"20"_s, u"120"_s,
+                                 u"30"_s, u"45"_s,  u"90"_s,
+                                 u"2.5"_s, u"8.5"_s, u"9.5"_s, u"17.5"_s, u"0.4"_s, u"-3"_s, u"abc"_s, u""_s};
+const QStringList kAmounts = {u"100"_s, u"150"_s,  u"99000"_s, u"50"_s,  u"0"_s,   u"abc"_s, u""_s,
+                              u"150.5"_s, u"1e9"_s, u"5e5"_s,   u"9e9"_s, u"-150"_s, u"0100"_s, u"99999"_s};
+
+std::optional<double> number(const QString& text)
+{
+    static const QRegularExpression plain(uR"(^-?\d+(\.\d*)?(e\d+)?$)"_s);
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    return std::strtod(text.toLatin1().constData(), nullptr);
+}
+
+bool inRange(const QString& text, double lo, double hi)
+{
+    const std::optional<double> v = number(text);
+    return v && *v >= lo && *v <= hi;
+}
+
+// Nearest whole number, halves to even (the default rounding mode).
+std::optional<long long> whole(const QString& text, long long lo, long long hi)
+{
+    const std::optional<double> v = number(text);
+    if (!v)
+        return std::nullopt;
+    const double r = std::nearbyint(*v);
+    if (r < double(lo) || r > double(hi))
+        return std::nullopt;
+    return static_cast<long long>(r);
+}
+
+QString grouped(long long v)
+{
+    QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, u'0');
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return (v < 0 ? u"-"_s : QString()) + digits;
+}
+
+const QString kSizeMessage = u"頭数に誤りがあります"_s;
+const QString kAmountMessage = u"金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"_s;
+
+struct Model {
+    int betType = 0;
+    QString size = u"18"_s;
+    QString amount = u"100"_s;
+    int num馬 = 18;
+    int shown = 18; // boxes shown in each column
+    // ticks[c][k]: box k of column c + 1.
+    std::array<std::array<bool, 19>, 3> ticks{};
+    std::array<bool, 3> all{};
+    bool clipOn = false;
+    QString clipText;
+    std::optional<QString> clipWindow; // its text, while it is open
+    QString count;
+    QString total;
+
+    bool third() const { return betType >= 3; }
+    int columns() const { return third() ? 3 : 2; }
+    bool sizeBad() const { return !inRange(size, 2, 18); }
+    bool amountBad() const { return !inRange(amount, 100, 99000); }
+
+    void clear()
+    {
+        ticks = {};
+        all = {};
+    }
+
+    void sizeChanged()
+    {
+        if (sizeBad())
+            return;
+        int n = int(*whole(size, 2, 18));
+        if (betType == 1 && n > 8)
+            n = 8;
+        clear();
+        num馬 = n;
+        shown = n;
+    }
+
+    void switchTo(int index)
+    {
+        if (index == betType)
+            return;
+        betType = index;
+        if (index == 1) {
+            const std::optional<double> v = number(size);
+            const std::optional<long long> n = whole(size, -32768, 32767);
+            shown = !v || *v > 7 || !n || *n < 1 ? 8 : int(*n);
+        }
+        sizeChanged();
+    }
+
+    void selectAll(int c)
+    {
+        all[c] = !all[c];
+        for (int k = 1; k <= num馬; ++k)
+            ticks[c][k] = all[c];
+    }
+
+    bool on(int c, int k) const { return k <= num馬 && ticks[c][k]; }
+
+    // Distinct tickets by plain enumeration over the ticked numbers up to Num馬.
+    std::optional<long long> tickets() const
+    {
+        const int m = num馬;
+        std::set<std::array<int, 3>> seen;
+        const auto pairs = [&](bool ordered, bool same, int top1) {
+            for (int a = 1; a <= top1; ++a)
+                for (int b = 1; b <= m; ++b)
+                    if (on(0, a) && on(1, b) && (same || a != b))
+                        seen.insert(ordered ? std::array{a, b, 0} : std::array{std::min(a, b), std::max(a, b), 0});
+        };
+        switch (betType) {
+        case 0:
+            pairs(false, false, m);
+            break;
+        case 1: {
+            const std::optional<long long> n = whole(size, -32768, 32767);
+            if (!n)
+                return std::nullopt;
+            if (*n <= 8) {
+                pairs(false, false, m);
+                break;
+            }
+            // Column 1 holds brackets 1..8 only; a bracket above Num馬 has no
+            // cell in the table and makes no ticket.
+            pairs(false, true, std::min(8, m));
+            for (long long k = 1; k <= 16 - *n; ++k)
+                seen.erase(std::array{int(k), int(k), 0}); // a bracket of one horse
+            break;
+        }
+        case 2:
+            pairs(true, false, m);
+            break;
+        default:
+            for (int a = 1; a <= m; ++a)
+                for (int b = 1; b <= m; ++b)
+                    for (int c = 1; c <= m; ++c) {
+                        if (!on(0, a) || !on(1, b) || !on(2, c) || a == b || a == c || b == c)
+                            continue;
+                        std::array t{a, b, c};
+                        if (betType == 3)
+                            std::sort(t.begin(), t.end());
+                        seen.insert(t);
+                    }
+        }
+        return static_cast<long long>(seen.size());
+    }
+
+    QString betText() const
+    {
+        QString text;
+        for (int c = 0; c < columns(); ++c) {
+            if (c > 0)
+                text += u"\r\n"_s;
+            text += u"%1着(%1番目): "_s.arg(c + 1);
+            for (int k = 1; k <= num馬; ++k)
+                if (ticks[c][k])
+                    text += u"%1番、"_s.arg(k);
+        }
+        return text + u"\r\n各"_s + amount + u"円"_s;
+    }
+
+    void calculate()
+    {
+        const std::optional<long long> n = tickets();
+        if (!n) {
+            count = u"エラー"_s;
+            total = u"頭数を確認"_s;
+            return;
+        }
+        count = QString::number(*n) + u"点"_s;
+        const std::optional<long long> price = whole(amount, INT32_MIN, INT32_MAX);
+        const long long product = price ? *n * *price : 0;
+        if (!price || product < INT32_MIN || product > INT32_MAX) {
+            total = u"金額を確認"_s;
+            return;
+        }
+        total = grouped(product) + u"円"_s;
+        if (!clipOn)
+            return;
+        clipText = betText();
+        clipWindow = mamekazoe::withLfLines(clipText) + u"\n\n"_s + count + u"    "_s + total;
+    }
+};
+
+void clickCheck(QCheckBox* check)
+{
+    QStyleOptionButton option;
+    option.initFrom(check);
+    const QRect mark = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, mark.center());
+}
+} // namespace
+
+class TstFrmFormationRandom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { beginUiTest(); }
+    void cleanup() { endUiTest(); }
+
+    void randomUse_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed = 1; seed <= 12; ++seed)
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void randomUse()
+    {
+        QFETCH(unsigned, seed);
+        std::mt19937 rng(seed);
+        const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+
+        MessageLog log;
+        mamekazoe::FrmFormation* w = Windows::frmFormation();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* size = child<QLineEdit>(w, u"TxtNum馬"_s);
+        auto* amount = child<QLineEdit>(w, u"Txt金額"_s);
+        auto* calc = child<QPushButton>(w, u"CmdCalc"_s);
+        auto* ans = child<QLabel>(w, u"LblAns"_s);
+        auto* total = child<QLabel>(w, u"Txt総額"_s);
+        auto* third = child<QGroupBox>(w, u"Fra馬(2)"_s);
+        auto* copyPaste = child<QAction>(w, u"MnuCopyPaste"_s);
+        std::array<QRadioButton*, 5> opts{};
+        for (int i = 0; i < 5; ++i)
+            opts[i] = child<QRadioButton>(w, u"Opt式別(%1)"_s.arg(i));
+        std::array<std::array<QCheckBox*, 19>, 3> boxes{};
+        std::array<QCheckBox*, 3> alls{};
+        for (int c = 0; c < 3; ++c) {
+            alls[c] = child<QCheckBox>(w, u"Chk全選択%1"_s.arg(c + 1));
+            for (int k = 1; k <= 18; ++k)
+                boxes[c][k] = child<QCheckBox>(w, u"Chk馬%1(%2)"_s.arg(c + 1).arg(k));
+        }
+
+        Model model;
+        // Types text over the whole of the focused field, key by key; the
+        // model runs the field-size handling on every text on the way.
+        const auto typeOver = [&](QLineEdit* field, QString& modelText, const QString& text) {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            if (text.isEmpty()) {
+                QTest::keyClick(field, Qt::Key_Delete);
+                modelText.clear();
+                if (field == size)
+                    model.sizeChanged();
+            }
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                typeText(field, text.mid(i, 1));
+                modelText = text.left(i + 1);
+                if (field == size)
+                    model.sizeChanged();
+            }
+        };
+
+        // Ticks most often: each accepted field size and bet type clears them.
+        std::discrete_distribution<int> actions({2, 2, 1, 8, 1, 2, 2, 2, 1, 1});
+        int calculations = 0;
+        int countedTickets = 0;
+        for (int step = 0; step < 500; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            // A move of the focus away from a field with a text its check
+            // refuses gives one message; the field size takes the focus back.
+            std::optional<QString> message;
+            bool focusBack = false;
+            const auto leavingFor = [&](QWidget* target) {
+                if (target == focus)
+                    return;
+                if (focus == size && model.sizeBad()) {
+                    message = kSizeMessage;
+                    focusBack = true;
+                } else if (focus == amount && model.amountBad()) {
+                    message = kAmountMessage;
+                }
+            };
+            const qsizetype messagesBefore = log.messages.size();
+            QWidget* expectedFocus = nullptr; // null: not checked this step
+            bool calculated = false;
+            QString action;
+
+            const int kind = actions(rng);
+            switch (kind) {
+            case 0: {
+                const int i = pick(5);
+                action = u"click Opt式別(%1)"_s.arg(i);
+                leavingFor(opts[i]);
+                QTest::mouseClick(opts[i], Qt::LeftButton);
+                model.switchTo(i);
+                expectedFocus = focusBack ? static_cast<QWidget*>(size) : opts[i];
+                break;
+            }
+            case 1:
+            case 2: {
+                const bool isSize = kind == 1;
+                QLineEdit* field = isSize ? size : amount;
+                const QString text = isSize ? kFieldSizes[pick(int(kFieldSizes.size()))]
+                                            : kAmounts[pick(int(kAmounts.size()))];
+                action = u"type \"%1\" into %2"_s.arg(text, field->objectName());
+                if (focus != field) {
+                    leavingFor(field);
+                    QTest::mouseClick(field, Qt::LeftButton);
+                }
+                expectedFocus = focusBack ? static_cast<QWidget*>(size) : field;
+                // Sent back to the field size, the user types nothing.
+                if (!focusBack)
+                    typeOver(field, isSize ? model.size : model.amount, text);
+                break;
+            }
+            case 3: {
+                const int c = pick(model.columns());
+                const int k = 1 + pick(model.shown);
+                action = u"click Chk馬%1(%2)"_s.arg(c + 1).arg(k);
+                leavingFor(boxes[c][k]);
+                clickCheck(boxes[c][k]);
+                model.ticks[c][k] = !model.ticks[c][k];
+                expectedFocus = focusBack ? static_cast<QWidget*>(size) : boxes[c][k];
+                break;
+            }
+            case 4: {
+                const int c = pick(model.columns());
+                action = u"click Chk全選択%1"_s.arg(c + 1);
+                leavingFor(alls[c]);
+                clickCheck(alls[c]);
+                model.selectAll(c);
+                expectedFocus = focusBack ? static_cast<QWidget*>(size) : alls[c];
+                break;
+            }
+            case 5: {
+                // Space on a focused box, as a click.
+                const auto at = [&]() -> std::pair<int, int> {
+                    for (int c = 0; c < 3; ++c) {
+                        if (focus == alls[c])
+                            return {c, 0};
+                        for (int k = 1; k <= 18; ++k)
+                            if (focus == boxes[c][k])
+                                return {c, k};
+                    }
+                    return {-1, 0};
+                }();
+                if (at.first < 0)
+                    continue;
+                action = u"Space on %1"_s.arg(focus->objectName());
+                QTest::keyClick(focus, Qt::Key_Space);
+                if (at.second == 0)
+                    model.selectAll(at.first);
+                else
+                    model.ticks[at.first][at.second] = !model.ticks[at.first][at.second];
+                expectedFocus = focus;
+                break;
+            }
+            case 6: {
+                auto* field = qobject_cast<QLineEdit*>(focus);
+                if (!field)
+                    continue;
+                const int key = pick(2) ? Qt::Key_Return : Qt::Key_Enter;
+                action = u"Enter in %1"_s.arg(field->objectName());
+                QTest::keyClick(field, Qt::Key(key), pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
+                calculated = true;
+                expectedFocus = field;
+                break;
+            }
+            case 7:
+                action = u"click 計算！"_s;
+                leavingFor(calc);
+                QTest::mouseClick(calc, Qt::LeftButton);
+                calculated = true;
+                expectedFocus = focusBack ? static_cast<QWidget*>(size) : calc;
+                break;
+            case 8:
+                action = u"bet text switch"_s;
+                copyPaste->trigger();
+                model.clipOn = !model.clipOn;
+                expectedFocus = focus;
+                break;
+            case 9:
+                if (pick(2)) {
+                    if (mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard()) {
+                        action = u"close the bet text window"_s;
+                        clip->close();
+                        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                        model.clipWindow.reset();
+                    }
+                } else if (auto* field = qobject_cast<QLineEdit*>(focus); field && !field->text().isEmpty()) {
+                    action = u"Backspace in %1"_s.arg(field->objectName());
+                    QTest::keyClick(field, Qt::Key_End);
+                    QTest::keyClick(field, Qt::Key_Backspace);
+                    QString& text = field == size ? model.size : model.amount;
+                    text.chop(1);
+                    if (field == size)
+                        model.sizeChanged();
+                    expectedFocus = field;
+                }
+                break;
+            }
+            if (!w->isActiveWindow())
+                w->activateWindow();
+            if (calculated) {
+                model.calculate();
+                ++calculations;
+                if (model.count.endsWith(u'点') && model.count != u"0点"_s)
+                    ++countedTickets;
+            }
+
+            const QString at = u"seed %1 step %2, %3: "_s.arg(seed).arg(step).arg(action);
+            const auto check = [&](bool ok, const QString& what) {
+                if (!ok)
+                    QTest::qFail(qPrintable(at + what), __FILE__, __LINE__);
+                return ok;
+            };
+            const qsizetype newMessages = log.messages.size() - messagesBefore;
+            if (!check(newMessages == (message ? 1 : 0), u"%1 messages"_s.arg(newMessages)))
+                return;
+            if (message && !check(log.messages.last().title == u"エラー"_s && log.messages.last().text == *message,
+                                  u"message "_s + log.messages.last().text))
+                return;
+            if (expectedFocus && !check(QApplication::focusWidget() == expectedFocus, u"focus"_s))
+                return;
+            if (!check(size->text() == model.size && amount->text() == model.amount,
+                       u"texts \"%1\", \"%2\""_s.arg(size->text(), amount->text())))
+                return;
+            if (!check(opts[model.betType]->isChecked() && third->isVisible() == model.third() &&
+                           alls[2]->isVisible() == model.third(),
+                       u"bet type"_s))
+                return;
+            if (!check(w->num馬() == model.num馬, u"Num馬 %1, model %2"_s.arg(w->num馬()).arg(model.num馬)))
+                return;
+            for (int c = 0; c < 3; ++c) {
+                if (!check(alls[c]->isChecked() == model.all[c], u"Chk全選択%1"_s.arg(c + 1)))
+                    return;
+                for (int k = 1; k <= 18; ++k) {
+                    const QString name = boxes[c][k]->objectName();
+                    if (!check(boxes[c][k]->isChecked() == model.ticks[c][k], name + u" tick"_s) ||
+                        !check(boxes[c][k]->isHidden() == (k > model.shown), name + u" shown"_s))
+                        return;
+                }
+            }
+            if (!check(ans->text() == model.count && total->text() == model.total,
+                       u"\"%1\" \"%2\", model \"%3\" \"%4\" (bet type %5, size \"%6\")"_s.arg(
+                           ans->text(), total->text(), model.count, model.total)
+                           .arg(model.betType)
+                           .arg(model.size)))
+                return;
+            if (!check(copyPaste->isChecked() == model.clipOn && Module1::ClipEnabled == model.clipOn,
+                       u"switch"_s))
+                return;
+            if (!check(Module1::ClipText == model.clipText, u"ClipText "_s + Module1::ClipText))
+                return;
+            mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+            if (!check(bool(clip) == model.clipWindow.has_value(), u"bet text window open"_s))
+                return;
+            if (clip && !check(clip->isVisible() && clip->text() == *model.clipWindow, u"window "_s + clip->text()))
+                return;
+        }
+        // The walk must reach calculations that count something.
+        QVERIFY2(calculations > 20, qPrintable(QString::number(calculations)));
+        QVERIFY2(countedTickets > 5, qPrintable(QString::number(countedTickets)));
+    }
+};
+
+QTEST_MAIN(TstFrmFormationRandom)
+#include "tst_frmformation_random.moc"
