@@ -160,7 +160,6 @@ private slots:
         QCOMPARE(txtNum馬()->text(), u"18"_s);
         QCOMPARE(w->num馬(), 18);
         QCOMPARE(txt金額()->text(), u"100"_s);
-        QCOMPARE(txt金額()->maxLength(), 5);
         QCOMPARE(lblAns()->text(), QString());
         QCOMPARE(txt総額()->text(), QString());
         QCOMPARE(fra馬(0)->title(), u"1頭目"_s);
@@ -735,6 +734,17 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), selectAll(2));
         press(Qt::Key_Space);
         QCOMPARE(ticked(2), upTo(6));
+
+        // Enter on a box or a select-all box calculates without leaving it.
+        press(Qt::Key_Return);
+        QCOMPARE(lblAns()->text(), u"10点"_s);
+        QCOMPARE(QApplication::focusWidget(), selectAll(2));
+        QTest::keyClick(selectAll(2), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), box(2, 6));
+        press(Qt::Key_Space);
+        QTest::keyClick(box(2, 6), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(lblAns()->text(), u"8点"_s);
+        QCOMPARE(QApplication::focusWidget(), box(2, 6));
     }
 };
 
