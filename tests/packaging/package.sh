@@ -156,6 +156,8 @@ step="validators"
 run 60 desktop-file-validate "$usr/share/applications/$appid.desktop"
 grep -qx "Icon=$appid" "$usr/share/applications/$appid.desktop" || xs_fail "the desktop entry's Icon is not $appid"
 run 60 appstreamcli validate --no-net "$usr/share/metainfo/$appid.metainfo.xml"
+# Across the tree: the metainfo's desktop entry and icon are where it says.
+run 60 appstreamcli validate-tree --no-net "$work/root"
 grep -q "<launchable type=\"desktop-id\">$appid.desktop</launchable>" "$usr/share/metainfo/$appid.metainfo.xml" ||
     xs_fail "the metainfo does not launch $appid.desktop"
 
