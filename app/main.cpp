@@ -7,6 +7,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry (Wayland app ID, taskbar).
+    QGuiApplication::setDesktopFileName(mamekazoe::appId());
     QApplication::setWindowIcon(mamekazoe::appIcon());
     mamekazoe::installFontSubstitutions();
     mamekazoe::Windows::startUp();

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the release preset (incrementally) and
+# checks what a user would install: the file list of a staged install and of
+# the .deb, the control fields, the desktop entry and metainfo validators,
+# lintian, no empty or relative RUNPATH entry in any binary, and the unpacked
+# program mapping its first window on a private X display.
+# Usage: tests/packaging/package.sh
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$root/build/release
+readonly BOX="ボックス"
+readonly SIZES=(16 22 24 32 48 64 128 256)
+
+xs_work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-package.XXXXXX") || exit 1
+work=$xs_work
+# shellcheck source=../e2e/xsession.sh
+source "$root/tests/e2e/xsession.sh"
+
+failed=0
+step="start"
+xs_fail() {
+    failed=1
+    echo "FAIL [$step]: $*" >&2
+    if [ -s "$work/app.log" ]; then
+        echo "program output:" >&2
+        sed -e 's/^/  /' "$work/app.log" >&2
+    fi
+    echo "files kept in $work" >&2
+    exit 1
+}
+finish() {
+    xs_cleanup
+    [ "$failed" -eq 0 ] && rm -rf "$work"
+}
+trap finish EXIT
+trap 'xs_fail "interrupted"' INT TERM HUP
+
+xs_need_tools cmake cpack dpkg dpkg-deb desktop-file-validate appstreamcli lintian readelf file \
+    Xvfb xdotool timeout cmp
+
+# run SECONDS COMMAND...: its output shown only when it fails.
+run() {
+    local limit=$1 rc=0
+    shift
+    timeout "$limit" "$@" >"$work/step.log" 2>&1 || rc=$?
+    if [ "$rc" -ne 0 ]; then
+        sed -e 's/^/  /' "$work/step.log" >&2
+        [ "$rc" -eq 124 ] && xs_fail "timed out after ${limit} s: $*"
+        xs_fail "exit status $rc: $*"
+    fi
+}
+
+cache_value() {
+    sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
+}
+
+# The files an install holds, below its prefix.
+expected_files() {
+    printf '%s\n' \
+        bin/mamekazoe \
+        "share/applications/$appid.desktop" \
+        "share/metainfo/$appid.metainfo.xml" \
+        "share/icons/hicolor/scalable/apps/$appid.svg" \
+        share/man/man1/mamekazoe.1.gz \
+        share/doc/mamekazoe/copyright \
+        share/doc/mamekazoe/changelog.gz
+    for size in "${SIZES[@]}"; do
+        printf '%s\n' "share/icons/hicolor/${size}x$size/apps/$appid.png"
+    done
+}
+
+# same_list WHAT EXPECTED-FILE SEEN-FILE
+same_list() {
+    sort -o "$2" "$2"
+    sort -o "$3" "$3"
+    if ! cmp -s "$2" "$3"; then
+        echo "$1: expected (<) and seen (>):" >&2
+        diff "$2" "$3" | grep '^[<>]' | sed -e 's/^/  /' >&2
+        xs_fail "$1 differs from the expected list"
+    fi
+}
+
+# check_runpath DIR: every ELF file below DIR; sets checked to how many.
+checked=0
+check_runpath() {
+    local f entries entry count=0 bad=()
+    while IFS= read -r -d '' f; do
+        [ "$(head -c 4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+        count=$((count + 1))
+        while IFS= read -r entries; do
+            # An empty entry (from "::", or at either end) is the current directory.
+            if [ -z "$entries" ] || [[ $entries == :* || $entries == *: || $entries == *::* ]]; then
+                bad+=("$f: [$entries]")
+                continue
+            fi
+            IFS=: read -r -a list <<<"$entries"
+            for entry in "${list[@]}"; do
+                [[ $entry == /* ]] || bad+=("$f: relative entry \"$entry\" in [$entries]")
+            done
+        done < <(readelf -d "$f" 2>/dev/null | sed -n 's/.*Library \(runpath\|rpath\): \[\(.*\)\]$/\2/p')
+    done < <(find "$1" -type f -perm -u+x ! -path '*/CMakeFiles/*' -print0)
+    if [ ${#bad[@]} -ne 0 ]; then
+        printf '  %s\n' "${bad[@]}" >&2
+        xs_fail "binaries below $1 have an empty or relative RUNPATH entry"
+    fi
+    [ "$count" -gt 0 ] || xs_fail "no ELF binary found below $1"
+    checked=$count
+}
+
+step="build"
+cd "$root" || exit 1
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    run 300 cmake --preset release
+fi
+appid=$(cache_value MAMEKAZOE_APP_ID)
+version=$(cache_value CMAKE_PROJECT_VERSION)
+[ -n "$appid" ] && [ -n "$version" ] || xs_fail "no MAMEKAZOE_APP_ID or version in $build/CMakeCache.txt"
+deb="$build/mamekazoe_${version}_$(dpkg --print-architecture).deb"
+# A package left from an earlier run must not pass for this one.
+rm -f "$deb"
+run 1500 cmake --build --preset release --target package
+[ -f "$deb" ] || xs_fail "cpack made no $deb"
+
+step="staged install"
+run 120 cmake --install "$build" --prefix "$work/stage"
+expected_files >"$work/expected"
+(cd "$work/stage" && find . -type f -printf '%P\n') >"$work/seen"
+same_list "the staged install" "$work/expected" "$work/seen"
+
+step="package contents"
+sed -e 's|^|usr/|' "$work/expected" >"$work/expected.deb"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' >"$work/seen.deb"
+same_list "the package" "$work/expected.deb" "$work/seen.deb"
+[ "$(dpkg-deb -f "$deb" Package)" = mamekazoe ] || xs_fail "Package is not mamekazoe"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || xs_fail "Version is not $version"
+[ "$(dpkg-deb -f "$deb" Section)" = utils ] || xs_fail "Section is not utils"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || xs_fail "no Maintainer"
+depends=$(dpkg-deb -f "$deb" Depends)
+# The font is named by hand; the Qt libraries come from dpkg-shlibdeps.
+for pkg in fonts-ipafont-gothic qt6-qpa-plugins libqt6widgets6 libc6; do
+    [[ ", $depends," == *", $pkg"[\ ,]* ]] || xs_fail "Depends lacks $pkg: $depends"
+done
+
+step="unpack"
+run 60 dpkg -x "$deb" "$work/root"
+usr=$work/root/usr
+for size in "${SIZES[@]}"; do
+    png="$usr/share/icons/hicolor/${size}x$size/apps/$appid.png"
+    cmp -s "$png" "$root/packaging/icons/mamekazoe-$size.png" || xs_fail "$png is not packaging/icons/mamekazoe-$size.png"
+    [[ $(file -b "$png") == "PNG image data, $size x $size,"* ]] || xs_fail "$png: $(file -b "$png")"
+done
+[[ $(file -b "$usr/bin/mamekazoe") == *", stripped" ]] || xs_fail "the packaged program is not stripped"
+
+step="validators"
+run 60 desktop-file-validate "$usr/share/applications/$appid.desktop"
+grep -qx "Icon=$appid" "$usr/share/applications/$appid.desktop" || xs_fail "the desktop entry's Icon is not $appid"
+run 60 appstreamcli validate --no-net "$usr/share/metainfo/$appid.metainfo.xml"
+# Across the tree: the metainfo's desktop entry and icon are where it says.
+run 60 appstreamcli validate-tree --no-net "$work/root"
+grep -q "<launchable type=\"desktop-id\">$appid.desktop</launchable>" "$usr/share/metainfo/$appid.metainfo.xml" ||
+    xs_fail "the metainfo does not launch $appid.desktop"
+
+step="lintian"
+run 300 lintian --fail-on error,warning "$deb"
+
+step="runpath"
+for tree in "$build" "$root/build/dev" "$root/build/asan"; do
+    [ -d "$tree" ] || continue
+    check_runpath "$tree"
+    echo "package: RUNPATH checked in $checked binaries below ${tree#"$root"/}"
+done
+check_runpath "$work/stage"
+check_runpath "$work/root"
+for bin in "$work/stage/bin/mamekazoe" "$usr/bin/mamekazoe"; do
+    ! readelf -d "$bin" | grep -Eq '\((RUNPATH|RPATH)\)' || xs_fail "$bin has an RPATH, needs none with Qt in /usr/lib"
+done
+
+step="unpacked program"
+xs_start_display
+xs_start_app "$usr/bin/mamekazoe"
+[ "$(readlink "/proc/$xs_app_pid/exe")" = "$usr/bin/mamekazoe" ] || xs_fail "the started process is not the unpacked program"
+xs_await_window box "$BOX"
+xs_app_running || xs_fail "the program ended after mapping \"$BOX\""
+
+echo "package: $(basename "$deb") built and checked"

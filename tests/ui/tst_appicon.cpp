@@ -1,0 +1,141 @@
+// The icon every window shows: the icon theme's when it has one by the
+// application ID, else the PNGs compiled in; loaded once for all windows.
+// Built twice: MAMEKAZOE_THEME_HAS_ICON says whether the private theme set up
+// here holds the icon.
+#include "uitest.h"
+
+#include "ui/appicon.h"
+#include "ui/frmclipboard.h"
+#include "ui/frmformation.h"
+#include "ui/frmmain.h"
+#include "ui/frmmulti.h"
+#include "ui/frmversion.h"
+#include "ui/windows.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+namespace Windows = mamekazoe::Windows;
+
+Q_DECLARE_METATYPE(std::function<QWidget*()>)
+
+namespace {
+const QList<int> kSizes{16, 22, 24, 32, 48, 64, 128, 256};
+const QColor kThemeColour(255, 0, 255);
+
+QImage argb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+} // namespace
+
+class TstAppIcon : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir themes;
+
+private slots:
+    // Before anything asks for the icon: it is loaded once per run.
+    void initTestCase()
+    {
+        QVERIFY(themes.isValid());
+        const QString hicolor = themes.filePath(u"hicolor"_s);
+        QVERIFY(QDir().mkpath(hicolor + u"/48x48/apps"_s));
+        QFile index(hicolor + u"/index.theme"_s);
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=hicolor\nDirectories=48x48/apps\n\n"
+                    "[48x48/apps]\nSize=48\nType=Fixed\n");
+        index.close();
+        if (MAMEKAZOE_THEME_HAS_ICON) {
+            QImage image(48, 48, QImage::Format_ARGB32);
+            image.fill(kThemeColour);
+            QVERIFY(image.save(hicolor + u"/48x48/apps/"_s + mamekazoe::appId() + u".png"_s));
+        }
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setFallbackSearchPaths({});
+        QIcon::setThemeName(u"hicolor"_s);
+    }
+
+    void init() { beginUiTest(); }
+    void cleanup() { endUiTest(); }
+
+    void appIdIsTheBuildSetting()
+    {
+        QCOMPARE(mamekazoe::appId(), QString::fromUtf8(MAMEKAZOE_EXPECTED_APP_ID));
+        // Desktop entry names: dot-separated elements, none starting with a digit.
+        static const QRegularExpression rdns(u"^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*){2,}$"_s);
+        QVERIFY2(rdns.match(mamekazoe::appId()).hasMatch(), qPrintable(mamekazoe::appId()));
+    }
+
+    void compiledInPngs_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : kSizes)
+            QTest::addRow("%d", size) << size;
+    }
+    void compiledInPngs()
+    {
+        QFETCH(int, size);
+        const QImage image(u":/mamekazoe/icons/mamekazoe-%1.png"_s.arg(size));
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(size, size));
+        // Not blank: the drawing covers the middle of the square.
+        QVERIFY(image.pixelColor(size / 2, size / 2).alpha() > 0);
+    }
+
+    void iconComesFromTheThemeOrTheFallback()
+    {
+        const QIcon icon = mamekazoe::appIcon();
+        QVERIFY(!icon.isNull());
+        if (MAMEKAZOE_THEME_HAS_ICON) {
+            QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
+            QCOMPARE(icon.pixmap(48).toImage().pixelColor(24, 24), kThemeColour);
+        } else {
+            QList<QSize> expected;
+            for (int size : kSizes)
+                expected << QSize(size, size);
+            QList<QSize> seen = icon.availableSizes();
+            std::sort(seen.begin(), seen.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+            QCOMPARE(seen, expected);
+            for (int size : kSizes)
+                QCOMPARE(argb(icon.pixmap(size).toImage()),
+                         argb(QImage(u":/mamekazoe/icons/mamekazoe-%1.png"_s.arg(size))));
+        }
+    }
+
+    void loadedOnce()
+    {
+        QCOMPARE(mamekazoe::appIcon().cacheKey(), mamekazoe::appIcon().cacheKey());
+    }
+
+    void everyWindowSharesIt_data()
+    {
+        QTest::addColumn<std::function<QWidget*()>>("make");
+        QTest::newRow("box") << std::function<QWidget*()>([] { return static_cast<QWidget*>(Windows::frmMain()); });
+        QTest::newRow("multi") << std::function<QWidget*()>([] { return static_cast<QWidget*>(Windows::frmMulti()); });
+        QTest::newRow("formation")
+            << std::function<QWidget*()>([] { return static_cast<QWidget*>(Windows::frmFormation()); });
+        QTest::newRow("bet text")
+            << std::function<QWidget*()>([] { return static_cast<QWidget*>(Windows::frmClipBoard()); });
+        QTest::newRow("about") << std::function<QWidget*()>([] { return new mamekazoe::FrmVersion; });
+    }
+    void everyWindowSharesIt()
+    {
+        QFETCH(std::function<QWidget*()>, make);
+        std::unique_ptr<QWidget> window(make());
+        QVERIFY(window);
+        // No application icon is set here, so a window without its own shows none.
+        QVERIFY(QApplication::windowIcon().isNull());
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(window->windowIcon().cacheKey(), mamekazoe::appIcon().cacheKey());
+    }
+};
+
+QTEST_MAIN(TstAppIcon)
+#include "tst_appicon.moc"
