@@ -95,8 +95,13 @@ xs_app_running() {
 }
 
 # xs_window TITLE: the program's mapped window of exactly that title.
+# xdotool takes a regular expression; titles such as "マルチ(流し)" hold
+# characters that must match as themselves.
 xs_window() {
-    xs_xdo search --all --onlyvisible --pid "$xs_app_pid" --name "^$1\$" 2>/dev/null | head -n 1
+    local pattern
+    # shellcheck disable=SC2016
+    pattern=$(printf '%s' "$1" | sed -e 's/[][\\.*^$(){}?+|]/\\&/g')
+    xs_xdo search --all --onlyvisible --pid "$xs_app_pid" --name "^$pattern\$" 2>/dev/null | head -n 1
 }
 
 xs_has_window() {
@@ -167,6 +172,48 @@ xs_describe() {
     for id in $(xs_xdo search --onlyvisible --pid "$xs_app_pid" 2>/dev/null); do
         echo "  $id \"$(xs_window_name "$id")\""
     done
+}
+
+# For a caller's xs_fail: the windows, a screenshot where ImageMagick is
+# there, and what the program printed.
+xs_report() {
+    if [ -n "${DISPLAY:-}" ] && [ -n "$xs_app_pid" ]; then
+        xs_describe
+    fi
+    if [ -n "${DISPLAY:-}" ] && xs_shoot "$xs_work/failure.png"; then
+        echo "screenshot: $xs_work/failure.png"
+    fi
+    if [ -s "$xs_work/app.log" ]; then
+        echo "program output:"
+        sed -e 's/^/  /' "$xs_work/app.log"
+    fi
+    echo "logs kept in $xs_work"
+}
+
+xs_clipboard_is() {
+    timeout 5 xclip -selection clipboard -o -t UTF8_STRING >"$xs_work/clipboard.txt" 2>/dev/null &&
+        cmp -s "$1" "$xs_work/clipboard.txt"
+}
+
+# xs_copy_expect WINDOW-ID TEXT: selects all in the window and copies it
+# (Ctrl+A, Ctrl+C); the clipboard must then hold TEXT byte for byte. Waits
+# for it, since the clipboard may still hold an earlier copy for a moment.
+xs_copy_expect() {
+    printf '%s' "$2" >"$xs_work/expected.txt"
+    : >"$xs_work/clipboard.txt"
+    xs_activate "$1"
+    xs_xdo mousemove --window "$1" 20 20 click 1
+    xs_xdo key ctrl+a ctrl+c
+    xs_wait_until 5 xs_clipboard_is "$xs_work/expected.txt" && return 0
+    {
+        echo "expected clipboard (between the bars; then as bytes):"
+        sed -e 's/^/  |/' -e 's/$/|/' "$xs_work/expected.txt"; echo
+        od -An -c "$xs_work/expected.txt"
+        echo "seen clipboard:"
+        sed -e 's/^/  |/' -e 's/$/|/' "$xs_work/clipboard.txt"; echo
+        od -An -c "$xs_work/clipboard.txt"
+    } >&2
+    xs_fail "the copied text differs"
 }
 
 # xs_shoot FILE [WINDOW-ID]: the whole screen, or one window.
