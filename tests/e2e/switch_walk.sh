@@ -53,21 +53,13 @@ app_ended() {
     ! xs_app_running
 }
 
-# client_of ID: "X Y WIDTH HEIGHT" of the client window on the screen.
-client_of() {
-    timeout 5 xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-        END { if (x == "" || y == "" || w == "" || h == "") exit 1; print x, y, w, h }'
-}
-
 # frame_of ID: "X Y" of the outer frame, the client's place less the frame
 # extents (left, right, top, bottom) the window manager has set. Not from
 # xdotool getwindowgeometry: under openbox it adds the frame offset twice.
 # Fails while the window is not framed yet.
 frame_of() {
     local client extents x y
-    client=$(client_of "$1") || return 1
+    client=$(xs_client_of "$1") || return 1
     extents=$(timeout 5 xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null) || return 1
     [[ $extents =~ =\ *([0-9]+),\ *([0-9]+),\ *([0-9]+),\ *([0-9]+) ]] || return 1
     read -r x y _ <<<"$client"
@@ -140,30 +132,6 @@ switch_to() {
     current=${!var} current_title=$title
 }
 
-# click_twips TX TY CLIENT-WIDTH CLIENT-HEIGHT: a click at a point of the
-# current calculator's client area, all in twips as the window's design
-# gives them. The client area sits below the menu bar, whose height is what
-# the window has beyond the design's height.
-click_twips() {
-    local client x y w h bar
-    client=$(client_of "$current") || xs_fail "\"$current_title\" is not on the screen"
-    read -r x y w h <<<"$client"
-    bar=$((h - ($4 * w + $3 / 2) / $3))
-    [ "$bar" -gt 0 ] || xs_fail "\"$current_title\" is ${w}x${h}: no room for a menu bar"
-    xs_xdo mousemove $((x + ($1 * w + $3 / 2) / $3)) $((y + bar + ($2 * w + $3 / 2) / $3)) click 1 ||
-        xs_fail "could not click at ($1, $2) twips in \"$current_title\""
-}
-
-# Formation window: client area 3345 x 7425 twips; box k of column c (from
-# 0) at (120, 240k) in its frame at (120 + 1080c, 1440), 495 x 255. The
-# click goes to the tick mark, 6 pixels in from the box's left edge.
-formation_click() {
-    click_twips "$@" 3345 7425
-}
-tick() {
-    formation_click $((120 + 1080 * $1 + 120 + 90)) $((1440 + 240 * $2 + 128))
-}
-
 step="display"
 xs_start_display
 xs_start_wm
@@ -184,13 +152,14 @@ pick t w
 xs_wait_until 5 xs_count_is "$shown" || xs_fail "W did not close the menu"
 
 step="formation ticks"
-tick 0 1
-tick 0 2
-tick 1 1
-tick 1 2
-tick 1 3
-# Into Txt金額 (2040, 1080; 735 x 270), then Enter calculates.
-formation_click 2400 1215
+# Boxes 1 and 2 of column 1, boxes 1, 2 and 3 of column 2.
+xs_tick_formation "$current" 0 1
+xs_tick_formation "$current" 0 2
+xs_tick_formation "$current" 1 1
+xs_tick_formation "$current" 1 2
+xs_tick_formation "$current" 1 3
+xs_click_twips "$current" "${XS_FORMATION_AMOUNT[@]}"
+# Enter in a field calculates.
 xs_xdo key Return
 xs_await_window clip "$CLIP"
 xs_copy_expect "$clip" "$(printf '%s\n' "1着(1番目): 1番、2番、" "2着(2番目): 1番、2番、3番、" "各100円" "" "3点    300円")"
@@ -201,8 +170,8 @@ move_current 420 160
 switch_to multi "$MULTI" t m
 
 step="multi calculation"
-# Into Txt金額 (720, 1440; 975 x 270) of the fresh window, then Enter.
-click_twips 1200 1575 4215 2640
+# Into Txt金額 of the fresh window, then Enter.
+xs_click_twips "$current" "${XS_MULTI_AMOUNT[@]}"
 xs_xdo key Return
 xs_copy_expect "$clip" "$(printf '%s\n\n%s' "3連単 軸1頭マルチ 17頭流し 各100円" "816点    81,600円")"
 
