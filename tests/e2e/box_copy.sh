@@ -28,17 +28,7 @@ step="start"
 xs_fail() {
     failed=1
     echo "FAIL [$step]: $*" >&2
-    if [ -n "${DISPLAY:-}" ] && [ -n "$xs_app_pid" ]; then
-        xs_describe >&2
-    fi
-    if [ -n "${DISPLAY:-}" ] && xs_shoot "$xs_work/failure.png"; then
-        echo "screenshot: $xs_work/failure.png" >&2
-    fi
-    if [ -s "$xs_work/app.log" ]; then
-        echo "program output:" >&2
-        sed -e 's/^/  /' "$xs_work/app.log" >&2
-    fi
-    echo "logs kept in $xs_work" >&2
+    xs_report >&2
     exit 1
 }
 
@@ -66,10 +56,6 @@ app_ended() {
     ! xs_app_running
 }
 
-clipboard_to() {
-    timeout 5 xclip -selection clipboard -o -t UTF8_STRING >"$1" 2>/dev/null && [ -s "$1" ]
-}
-
 step="display"
 xs_start_display
 xs_start_wm
@@ -95,22 +81,7 @@ focus_stays_on "$box" ||
         "saw active \"$(xs_active_name)\", focus \"$(xs_focus_name)\""
 
 step="copy"
-xs_activate "$clip"
-xs_xdo mousemove --window "$clip" 20 20 click 1
-xs_xdo key ctrl+a ctrl+c
-xs_wait_until 5 clipboard_to "$xs_work/clipboard.txt" || xs_fail "the clipboard stayed empty after Ctrl+A, Ctrl+C"
-printf '%s\n\n%s' "馬連・枠連・ワイド6頭ボックス 各100円" "15点    1,500円" >"$xs_work/expected.txt"
-if ! cmp -s "$xs_work/expected.txt" "$xs_work/clipboard.txt"; then
-    {
-        echo "expected clipboard (between the bars; then as bytes):"
-        sed -e 's/^/  |/' -e 's/$/|/' "$xs_work/expected.txt"; echo
-        od -An -c "$xs_work/expected.txt"
-        echo "seen clipboard:"
-        sed -e 's/^/  |/' -e 's/$/|/' "$xs_work/clipboard.txt"; echo
-        od -An -c "$xs_work/clipboard.txt"
-    } >&2
-    xs_fail "the copied text differs"
-fi
+xs_copy_expect "$clip" "$(printf '%s\n\n%s' "馬連・枠連・ワイド6頭ボックス 各100円" "15点    1,500円")"
 
 step="about"
 xs_activate "$box"

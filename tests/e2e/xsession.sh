@@ -95,8 +95,13 @@ xs_app_running() {
 }
 
 # xs_window TITLE: the program's mapped window of exactly that title.
+# xdotool takes a regular expression; titles such as "マルチ(流し)" hold
+# characters that must match as themselves.
 xs_window() {
-    xs_xdo search --all --onlyvisible --pid "$xs_app_pid" --name "^$1\$" 2>/dev/null | head -n 1
+    local pattern
+    # shellcheck disable=SC2016
+    pattern=$(printf '%s' "$1" | sed -e 's/[][\\.*^$(){}?+|]/\\&/g')
+    xs_xdo search --all --onlyvisible --pid "$xs_app_pid" --name "^$pattern\$" 2>/dev/null | head -n 1
 }
 
 xs_has_window() {
@@ -167,6 +172,85 @@ xs_describe() {
     for id in $(xs_xdo search --onlyvisible --pid "$xs_app_pid" 2>/dev/null); do
         echo "  $id \"$(xs_window_name "$id")\""
     done
+}
+
+# xs_client_of ID: "X Y WIDTH HEIGHT" of the client window on the screen.
+xs_client_of() {
+    timeout 5 xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+        END { if (x == "" || y == "" || w == "" || h == "") exit 1; print x, y, w, h }'
+}
+
+# xs_click_twips ID TX TY CLIENT-WIDTH CLIENT-HEIGHT: a click at a point of
+# a calculator's client area, all in twips as the window's design gives
+# them; the scale is read from the window's width. The client area sits
+# below the menu bar, whose height is what the window has beyond the
+# design's height.
+xs_click_twips() {
+    local client x y w h bar
+    client=$(xs_client_of "$1") || xs_fail "\"$(xs_window_name "$1")\" is not on the screen"
+    read -r x y w h <<<"$client"
+    bar=$((h - ($5 * w + $4 / 2) / $4))
+    [ "$bar" -gt 0 ] || xs_fail "\"$(xs_window_name "$1")\" is ${w}x${h}: no room for a menu bar"
+    xs_xdo mousemove $((x + ($2 * w + $4 / 2) / $4)) $((y + bar + ($3 * w + $4 / 2) / $4)) click 1 ||
+        xs_fail "could not click at ($2, $3) twips in \"$(xs_window_name "$1")\""
+}
+
+# Points of the calculators' designs (twips) for xs_click_twips: the middle
+# of each Txt金額, with the client area's size.
+# shellcheck disable=SC2034
+readonly XS_FORMATION_AMOUNT=(2400 1215 3345 7425)
+# shellcheck disable=SC2034
+readonly XS_MULTI_AMOUNT=(1200 1575 4215 2640)
+
+# xs_tick_formation ID COLUMN BOX: clicks box BOX (1..18) of COLUMN (from 0)
+# of the formation window, at (120, 240 BOX) in its frame at
+# (120 + 1080 COLUMN, 1440), 495 x 255: on the tick mark, 6 pixels in.
+xs_tick_formation() {
+    xs_click_twips "$1" $((120 + 1080 * $2 + 120 + 90)) $((1440 + 240 * $3 + 128)) 3345 7425
+}
+
+# For a caller's xs_fail: the windows, a screenshot where ImageMagick is
+# there, and what the program printed.
+xs_report() {
+    if [ -n "${DISPLAY:-}" ] && [ -n "$xs_app_pid" ]; then
+        xs_describe
+    fi
+    if [ -n "${DISPLAY:-}" ] && xs_shoot "$xs_work/failure.png"; then
+        echo "screenshot: $xs_work/failure.png"
+    fi
+    if [ -s "$xs_work/app.log" ]; then
+        echo "program output:"
+        sed -e 's/^/  /' "$xs_work/app.log"
+    fi
+    echo "logs kept in $xs_work"
+}
+
+xs_clipboard_is() {
+    timeout 5 xclip -selection clipboard -o -t UTF8_STRING >"$xs_work/clipboard.txt" 2>/dev/null &&
+        cmp -s "$1" "$xs_work/clipboard.txt"
+}
+
+# xs_copy_expect WINDOW-ID TEXT: selects all in the window and copies it
+# (Ctrl+A, Ctrl+C); the clipboard must then hold TEXT byte for byte. Waits
+# for it, since the clipboard may still hold an earlier copy for a moment.
+xs_copy_expect() {
+    printf '%s' "$2" >"$xs_work/expected.txt"
+    : >"$xs_work/clipboard.txt"
+    xs_activate "$1"
+    xs_xdo mousemove --window "$1" 20 20 click 1
+    xs_xdo key ctrl+a ctrl+c
+    xs_wait_until 5 xs_clipboard_is "$xs_work/expected.txt" && return 0
+    {
+        echo "expected clipboard (between the bars; then as bytes):"
+        sed -e 's/^/  |/' -e 's/$/|/' "$xs_work/expected.txt"; echo
+        od -An -c "$xs_work/expected.txt"
+        echo "seen clipboard:"
+        sed -e 's/^/  |/' -e 's/$/|/' "$xs_work/clipboard.txt"; echo
+        od -An -c "$xs_work/clipboard.txt"
+    } >&2
+    xs_fail "the copied text differs"
 }
 
 # xs_shoot FILE [WINDOW-ID]: the whole screen, or one window.

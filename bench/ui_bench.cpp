@@ -1,0 +1,159 @@
+// The two window paths a user waits on: the switch from the box window to
+// the formation window, and the heaviest formation calculation. Run on the
+// offscreen platform, so no display is needed and none slows it down.
+#include "ui/design.h"
+#include "ui/frmformation.h"
+#include "ui/frmmain.h"
+#include "ui/module1.h"
+#include "ui/windows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QWindow>
+
+#include <chrono>
+
+namespace {
+
+using namespace mamekazoe;
+using Clock = std::chrono::steady_clock;
+
+// Counts the paint events of the formation window's widgets: the switch is
+// over once the new window has been painted, not merely shown.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == Windows::openFrmFormation())
+            ++paints;
+        return false;
+    }
+};
+
+void closeAll()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Shows the window and handles its expose, so it starts painted and idle.
+bool showSettled(QWidget* window)
+{
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+void BM_SwitchBoxToFormation(benchmark::State& state)
+{
+    Module1::ClipEnabled = false;
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    for (auto _ : state) {
+        FrmMain* box = Windows::frmMain();
+        if (!showSettled(box)) {
+            state.SkipWithError("the box window was never exposed");
+            break;
+        }
+        auto* item = box->findChild<QAction*>(QStringLiteral("MnuFormation"));
+        counter.paints = 0;
+
+        const Clock::time_point start = Clock::now();
+        item->trigger();
+        while (counter.paints == 0 && Clock::now() - start < std::chrono::seconds(5))
+            QCoreApplication::processEvents();
+        const Clock::time_point end = Clock::now();
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (counter.paints == 0 || Windows::openFrmMain() || !Windows::openFrmFormation()) {
+            state.SkipWithError("the switch did not end with the formation window alone, painted");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        closeAll();
+    }
+    qApp->removeEventFilter(&counter);
+    closeAll();
+}
+BENCHMARK(BM_SwitchBoxToFormation)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// 3連複 with all 18 boxes of every column ticked, the bet text switch on:
+// the count, both result labels and the bet text window's text.
+void BM_FormationWorstCalc(benchmark::State& state)
+{
+    Module1::ClipEnabled = false;
+    FrmFormation* window = Windows::frmFormation();
+    if (!showSettled(window)) {
+        state.SkipWithError("the formation window was never exposed");
+        return;
+    }
+    window->findChild<QAction*>(QStringLiteral("MnuCopyPaste"))->trigger();
+    window->findChild<QAbstractButton*>(QStringLiteral("Opt式別(3)"))->click();
+    for (int c = 1; c <= 3; ++c)
+        window->findChild<QAbstractButton*>(QStringLiteral("Chk全選択%1").arg(c))->click();
+    auto* calc = window->findChild<QAbstractButton*>(QStringLiteral("CmdCalc"));
+    auto* count = window->findChild<QLabel*>(QStringLiteral("LblAns"));
+    auto* total = window->findChild<QLabel*>(QStringLiteral("Txt総額"));
+    // The first click opens the bet text window; that is not the case timed.
+    calc->click();
+    if (!Module1::ClipEnabled || count->text() != u"816点" || !Windows::openFrmClipBoard()) {
+        state.SkipWithError("the set-up did not give the 816-ticket 3連複");
+        return;
+    }
+
+    for (auto _ : state) {
+        // Labels that already hold the text would skip their update.
+        count->clear();
+        total->clear();
+        const Clock::time_point start = Clock::now();
+        calc->click();
+        const Clock::time_point end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        QCoreApplication::processEvents();
+    }
+    if (count->text() != u"816点")
+        state.SkipWithError("the calculation changed under the benchmark");
+    closeAll();
+}
+BENCHMARK(BM_FormationWorstCalc)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// The offscreen platform warns at every raise(), which the bet text window
+// does on each calculation; printing that would be timed with the click.
+void dropRaiseWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message != u"This plugin does not support raise()")
+        g_qtMessages(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtMessages = qInstallMessageHandler(dropRaiseWarning);
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# Drives the real mamekazoe binary on a private X display through every
+# switch between the three calculators, by the menus' access keys: the new
+# window's outer frame must stand where the old one's stood, also after the
+# window was moved. On the way a formation ticked by mouse and a multi
+# calculation are copied through the bet text window, which stays open
+# across the switches and keeps the run going after the calculator closes.
+# Then a second run moves the window it starts with before the switch.
+# Usage: switch_walk.sh PATH-TO-MAMEKAZOE
+set -uo pipefail
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH-TO-MAMEKAZOE (an executable file)" >&2
+    exit 2
+fi
+bin=$(realpath "$1")
+
+readonly BOX="ボックス"
+readonly FORMATION="フォーメーション"
+readonly MULTI="マルチ(流し)"
+readonly CLIP="買い目コピペ用ウィンドウ"
+
+xs_work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-e2e.XXXXXX") || exit 1
+# shellcheck source=xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+
+# Window ids, set by xs_await_window (through switch_to's VAR); current is
+# the calculator on show.
+# shellcheck disable=SC2034
+box='' formation='' multi='' clip=''
+current='' current_title=''
+
+failed=0
+step="start"
+
+xs_fail() {
+    failed=1
+    echo "FAIL [$step]: $*" >&2
+    xs_report >&2
+    exit 1
+}
+
+finish() {
+    xs_cleanup
+    [ "$failed" -eq 0 ] && rm -rf "$xs_work"
+}
+trap finish EXIT
+trap 'xs_fail "interrupted"' INT TERM HUP
+
+xs_need_tools Xvfb openbox xdotool xclip xwininfo xprop timeout realpath
+
+app_ended() {
+    ! xs_app_running
+}
+
+# frame_of ID: "X Y" of the outer frame, the client's place less the frame
+# extents (left, right, top, bottom) the window manager has set. Not from
+# xdotool getwindowgeometry: under openbox it adds the frame offset twice.
+# Fails while the window is not framed yet.
+frame_of() {
+    local client extents x y
+    client=$(xs_client_of "$1") || return 1
+    extents=$(timeout 5 xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+    [[ $extents =~ =\ *([0-9]+),\ *([0-9]+),\ *([0-9]+),\ *([0-9]+) ]] || return 1
+    read -r x y _ <<<"$client"
+    echo "$((x - BASH_REMATCH[1])) $((y - BASH_REMATCH[3]))"
+}
+
+# frame_near ID X Y: the frame stands within 1 pixel of (X, Y).
+frame_near() {
+    local at fx fy dx dy
+    at=$(frame_of "$1") || return 1
+    read -r fx fy <<<"$at"
+    dx=$((fx - $2)) dy=$((fy - $3))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+
+# expect_frame ID "X Y": the window manager may place a window late, and
+# could move it again just after; the position must hold.
+expect_frame() {
+    local x y
+    read -r x y <<<"$2"
+    xs_wait_until 5 frame_near "$1" "$x" "$y" && sleep 0.3 && frame_near "$1" "$x" "$y" && return 0
+    xs_fail "expected the frame of \"$(xs_window_name "$1")\" at ($x $y), saw ($(frame_of "$1" || echo "no frame"))"
+}
+
+frame_moved() {
+    local at
+    at=$(frame_of "$1") && [ "$at" != "$2" ]
+}
+
+# move_current X Y: moves the calculator as a user would, by the window
+# manager, and waits until the new place is seen and holds.
+move_current() {
+    local before seen
+    before=$(frame_of "$current") || xs_fail "\"$current_title\" has no frame"
+    xs_xdo windowmove "$current" "$1" "$2" || xs_fail "xdotool could not move \"$current_title\""
+    xs_wait_until 5 frame_moved "$current" "$before" ||
+        xs_fail "\"$current_title\" stayed at ($before) after a move to ($1, $2)"
+    seen=$(frame_of "$current")
+    expect_frame "$current" "$seen"
+    echo "moved \"$current_title\" from ($before) to ($seen)"
+}
+
+# pick MENU-KEY ITEM-KEY: an item of the active window's menu, by access keys.
+pick() {
+    local shown
+    shown=$(xs_visible_count)
+    xs_xdo key "alt+$1"
+    xs_wait_until 5 xs_count_above "$shown" || xs_fail "Alt+${1^^} opened no menu"
+    xs_xdo key "$2"
+}
+
+# switch_to VAR TITLE MENU-KEY ITEM-KEY: from the current calculator to
+# another by its tools menu. The new one takes the old one's frame position
+# and the keyboard; the bet text window, once open, stays.
+switch_to() {
+    local var=$1 title=$2 at
+    step="$current_title → $title"
+    xs_activate "$current"
+    at=$(frame_of "$current") || xs_fail "\"$current_title\" has no frame"
+    pick "$3" "$4"
+    xs_await_window "$var" "$title"
+    xs_wait_until 5 xs_no_window "$current_title" || xs_fail "\"$current_title\" stayed open"
+    expect_frame "${!var}" "$at"
+    xs_wait_until 5 xs_active_is "${!var}" ||
+        xs_fail "expected \"$title\" to be active, saw \"$(xs_active_name)\""
+    if [ -n "$clip" ] && [ "$(xs_window "$CLIP")" != "$clip" ]; then
+        xs_fail "\"$CLIP\" did not stay open across the switch"
+    fi
+    echo "$current_title → $title: frame at ($at)"
+    current=${!var} current_title=$title
+}
+
+step="display"
+xs_start_display
+xs_start_wm
+
+step="start-up"
+xs_start_app "$bin"
+xs_await_window box "$BOX"
+xs_wait_until 5 xs_active_is "$box" ||
+    xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
+xs_wait_until 5 frame_of "$box" || xs_fail "\"$BOX\" got no frame"
+current=$box current_title=$BOX
+
+switch_to formation "$FORMATION" e f
+
+step="bet text switch"
+shown=$(xs_visible_count)
+pick t w
+xs_wait_until 5 xs_count_is "$shown" || xs_fail "W did not close the menu"
+
+step="formation ticks"
+# Boxes 1 and 2 of column 1, boxes 1, 2 and 3 of column 2.
+xs_tick_formation "$current" 0 1
+xs_tick_formation "$current" 0 2
+xs_tick_formation "$current" 1 1
+xs_tick_formation "$current" 1 2
+xs_tick_formation "$current" 1 3
+xs_click_twips "$current" "${XS_FORMATION_AMOUNT[@]}"
+# Enter in a field calculates.
+xs_xdo key Return
+xs_await_window clip "$CLIP"
+xs_copy_expect "$clip" "$(printf '%s\n' "1着(1番目): 1番、2番、" "2着(2番目): 1番、2番、3番、" "各100円" "" "3点    300円")"
+
+step="move $FORMATION"
+xs_activate "$current"
+move_current 420 160
+switch_to multi "$MULTI" t m
+
+step="multi calculation"
+# Into Txt金額 of the fresh window, then Enter.
+xs_click_twips "$current" "${XS_MULTI_AMOUNT[@]}"
+xs_xdo key Return
+xs_copy_expect "$clip" "$(printf '%s\n\n%s' "3連単 軸1頭マルチ 17頭流し 各100円" "816点    81,600円")"
+
+switch_to box "$BOX" e b
+step="move $BOX"
+move_current 200 300
+switch_to multi "$MULTI" e m
+switch_to formation "$FORMATION" e f
+switch_to box "$BOX" t b
+
+step="close"
+xs_activate "$current"
+xs_xdo key alt+F4
+xs_wait_until 5 xs_no_window "$BOX" || xs_fail "Alt+F4 did not close \"$BOX\""
+# The bet text window is still open, so the program must go on running;
+# it is watched for a second as quitting may lag the unmap.
+if xs_wait_until 1 app_ended; then
+    xs_fail "the program ended (status $(cat "$xs_work/app.rc")) while \"$CLIP\" was still open"
+fi
+xs_has_window "$CLIP" || xs_fail "\"$CLIP\" vanished when \"$BOX\" closed"
+xs_activate "$clip"
+xs_xdo key alt+F4
+xs_wait_until 5 test -e "$xs_work/app.rc" || xs_fail "the program still ran 5 s after its last window closed"
+rc=$(cat "$xs_work/app.rc")
+[ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
+
+# The window the program starts with is placed by its client area, the
+# others by their frame; a move of that first window must carry over too.
+step="second start-up"
+xs_start_app "$bin"
+clip=''
+xs_await_window box "$BOX"
+xs_wait_until 5 xs_active_is "$box" ||
+    xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
+xs_wait_until 5 frame_of "$box" || xs_fail "\"$BOX\" got no frame"
+current=$box current_title=$BOX
+step="move $BOX at start"
+move_current 640 90
+switch_to formation "$FORMATION" e f
+
+step="second close"
+xs_xdo key alt+F4
+xs_wait_until 5 test -e "$xs_work/app.rc" || xs_fail "the program still ran 5 s after its last window closed"
+rc=$(cat "$xs_work/app.rc")
+[ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
+
+echo "e2e switch_walk: all steps passed"
