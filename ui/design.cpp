@@ -130,6 +130,30 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
         }
         m_widgets.insert(w->objectName(), w);
     }
+    for (QWidget* w : std::as_const(m_widgets))
+        if (auto* frame = qobject_cast<QGroupBox*>(w))
+            keepBelowTitle(frame);
+}
+
+void keepBelowTitle(QGroupBox* frame)
+{
+    // The designs put a frame's caption on its top line; styles here draw
+    // the line below the caption, so contents placed just under the top
+    // would sit on the line. They move down together, as far as they fit.
+    const QList<QWidget*> contents = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (contents.isEmpty())
+        return;
+    int top = frame->height();
+    int bottom = 0;
+    for (const QWidget* c : contents) {
+        top = std::min(top, c->y());
+        bottom = std::max(bottom, c->geometry().bottom());
+    }
+    const int wanted = frame->contentsRect().top() - top;
+    const int room = frame->contentsRect().bottom() - bottom;
+    if (const int shift = std::min(wanted, room); shift > 0)
+        for (QWidget* c : contents)
+            c->move(c->x(), c->y() + shift);
 }
 
 void tabToCheckedOnly(QRadioButton* option)

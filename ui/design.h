@@ -10,6 +10,7 @@
 #include <QString>
 #include <span>
 
+class QGroupBox;
 class QWidget;
 
 namespace mamekazoe {
@@ -72,6 +73,10 @@ public:
 private:
     QHash<QString, QWidget*> m_widgets;
 };
+
+// Moves a frame's contents down together so that none sits on the line
+// the style draws below the caption, as far as the frame has room.
+void keepBelowTitle(QGroupBox* frame);
 
 // Tab reaches a group of option buttons at its selected button only, also
 // after a selection made from code; the arrow keys move within the group.

@@ -120,6 +120,8 @@ void FrmFormation::createControls()
             Chk馬[c][k] = box;
         }
     }
+    for (QGroupBox* frame : Fra馬)
+        keepBelowTitle(frame);
     for (QCheckBox* all : Chk全選択)
         all->installEventFilter(this);
     Fra馬[2]->hide();

@@ -31,7 +31,9 @@ constexpr DesignRow kDesign[] = {
     {u"Optマルチ(1)", Kind::Option, u"Frame1", u"3連単", 960, 240, 855, 180},
     {u"Frame2", Kind::Frame, nullptr, u"軸数", 2160, 120, 1935, 615},
     {u"Opt軸数(0)", Kind::Option, u"Frame2", u"軸1頭", 120, 240, 855, 180},
-    {u"Opt軸数(1)", Kind::Option, u"Frame2", u"軸2頭", 960, 240, 855, 180},
+    // 60 twips right of its drawn place: the first caption ends where this
+    // button's circle began with the fonts here.
+    {u"Opt軸数(1)", Kind::Option, u"Frame2", u"軸2頭", 1020, 240, 855, 180},
     // Both row labels start 120 twips further left than drawn, so that
     // 相手の数： ends where its field begins instead of running under it.
     {u"Label2", Kind::Label, nullptr, u"相手の数：", 120, 1080, 960, 255},

@@ -89,6 +89,10 @@ QStringList problems(QWidget* window)
                 [](QRect r) { return r.width() > 1 && r.height() > 1; }(w->geometry().intersected(other->geometry())))
                 found << w->objectName() + u" overlaps "_s + other->objectName();
         }
+        // Nothing in a frame may sit on the line drawn below its caption.
+        if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
+            frame && !frame->contentsRect().contains(w->geometry()))
+            found << w->objectName() + u": not inside the frame's contents"_s;
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly() && edit->accessibleName().isEmpty())
             found << w->objectName() + u": no accessible name"_s;
     }
