@@ -1,13 +1,19 @@
 // Runs the fuzz target without libFuzzer: a fixed seed corpus, then
 // pseudo-random texts from a fixed seed, so every test run checks the same
 // inputs. An optional argument sets the number of random inputs.
+// With --corpus DIR it instead replays every file in DIR, the corpus that
+// libFuzzer grew and minimised.
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -251,16 +257,54 @@ bool run(const std::string& text)
     return mamekazoe::IsNumber(text);
 }
 
+// A missing or empty directory fails: replaying nothing would pass
+// without checking anything.
+int replay(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file())
+            files.push_back(it->path());
+    }
+    if (ec) {
+        std::fprintf(stderr, "cannot read corpus %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "corpus %s holds no files\n", dir.c_str());
+        return 1;
+    }
+    // Sorted, so a failure turns up at the same input on every run.
+    std::sort(files.begin(), files.end());
+    long numbers = 0;
+    std::size_t bytes = 0;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", file.c_str());
+            return 1;
+        }
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        numbers += run(text) ? 1 : 0;
+        bytes += text.size();
+    }
+    std::printf("%zu files (%zu bytes), %ld numbers\n", files.size(), bytes, numbers);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == "--corpus")
+        return replay(argv[2]);
     long random = 40000;
     if (argc > 1) {
         const std::string_view arg = argv[1];
         const auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), random);
         if (ec != std::errc{} || ptr != arg.data() + arg.size() || random < 0) {
-            std::fprintf(stderr, "usage: %s [number of random inputs]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [number of random inputs] | --corpus DIR\n", argv[0]);
             return 2;
         }
     }
