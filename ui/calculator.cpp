@@ -9,9 +9,11 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace mamekazoe {
 
@@ -31,6 +33,16 @@ QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString
     area->setFixedSize(twipsRect(0, 0, client.width(), client.height()).size());
     window->setCentralWidget(area);
     return area;
+}
+
+void setUpCalculatorControls(NamedField horses, QLineEdit* amount, QPushButton* calc, QLabel* countLabel,
+                             QLabel* totalLabel)
+{
+    horses.field->setAccessibleName(QString::fromUtf16(horses.accessibleName));
+    amount->setAccessibleName(QStringLiteral("金額"));
+    countLabel->setAccessibleDescription(QStringLiteral("点数"));
+    totalLabel->setAccessibleDescription(QStringLiteral("総額"));
+    calc->setAutoDefault(true);
 }
 
 CalculatorMenus createCalculatorMenus(QMainWindow* window, const CalculatorMenuDesign& design)

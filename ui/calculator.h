@@ -11,6 +11,8 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QMainWindow;
 class QRect;
 class QWidget;
@@ -40,6 +42,17 @@ struct CalculatorMenus {
 // objectName, title, icon, font and frame style of a calculator window, and
 // its client area (twips: only the size is read) as the central widget.
 QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString& title, const QRect& client);
+
+struct NamedField {
+    QLineEdit* field;
+    const char16_t* accessibleName;
+};
+
+// What every calculator's controls share: screen readers name the fields
+// after the labels beside them, and read the result labels by their text,
+// described by what they hold; Enter on the focused 計算！ clicks it.
+void setUpCalculatorControls(NamedField horses, QLineEdit* amount, QPushButton* calc, QLabel* countLabel,
+                             QLabel* totalLabel);
 
 // Builds the menus and connects them: the switch items to the switch between
 // calculators, the bet text switch to ClipEnabled, the version item to the

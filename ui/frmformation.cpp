@@ -127,15 +127,7 @@ void FrmFormation::createControls()
     Fra馬[2]->hide();
     Chk全選択[2]->hide();
 
-    // Screen readers name the fields after the labels beside them; the
-    // result labels are read by their text and described by what they hold.
-    TxtNum馬->setAccessibleName(QStringLiteral("頭立て"));
-    Txt金額->setAccessibleName(QStringLiteral("金額"));
-    LblAns->setAccessibleDescription(QStringLiteral("点数"));
-    Txt総額->setAccessibleDescription(QStringLiteral("総額"));
-
-    // Enter on the focused button clicks it.
-    CmdCalc->setAutoDefault(true);
+    setUpCalculatorControls({TxtNum馬, u"頭立て"}, Txt金額, CmdCalc, LblAns, Txt総額);
 
     Opt式別[0]->setChecked(true);
     Opt式別[0]->setFocus();

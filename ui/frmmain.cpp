@@ -60,15 +60,7 @@ void FrmMain::createControls()
     LblAns = design.get<QLabel>(u"LblAns");
     Lbl総額 = design.get<QLabel>(u"Lbl総額");
 
-    // Screen readers name the fields after the labels beside them; the
-    // result labels are read by their text and described by what they hold.
-    TxtLeft->setAccessibleName(QStringLiteral("頭BOX"));
-    Txt金額->setAccessibleName(QStringLiteral("金額"));
-    LblAns->setAccessibleDescription(QStringLiteral("点数"));
-    Lbl総額->setAccessibleDescription(QStringLiteral("総額"));
-
-    // Enter on the focused button clicks it, as on the desktop the design comes from.
-    CmdCalc->setAutoDefault(true);
+    setUpCalculatorControls({TxtLeft, u"頭BOX"}, Txt金額, CmdCalc, LblAns, Lbl総額);
 
     Opt式別[0]->setChecked(true);
     Opt式別[0]->setFocus();

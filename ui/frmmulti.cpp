@@ -72,11 +72,7 @@ void FrmMulti::createControls()
     LblAns = design.get<QLabel>(u"LblAns");
     Lbl総額 = design.get<QLabel>(u"Lbl総額");
 
-    TxtNum馬->setAccessibleName(QStringLiteral("相手の数"));
-    Txt金額->setAccessibleName(QStringLiteral("金額"));
-    LblAns->setAccessibleDescription(QStringLiteral("点数"));
-    Lbl総額->setAccessibleDescription(QStringLiteral("総額"));
-    CmdCalc->setAutoDefault(true);
+    setUpCalculatorControls({TxtNum馬, u"相手の数"}, Txt金額, CmdCalc, LblAns, Lbl総額);
 
     // The design values; set before the connections, so no rule runs.
     Optマルチ[1]->setChecked(true);

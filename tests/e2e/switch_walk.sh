@@ -9,43 +9,19 @@
 # Usage: switch_walk.sh PATH-TO-MAMEKAZOE
 set -uo pipefail
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH-TO-MAMEKAZOE (an executable file)" >&2
-    exit 2
-fi
-bin=$(realpath "$1")
-
 readonly BOX="ボックス"
 readonly FORMATION="フォーメーション"
 readonly MULTI="マルチ(流し)"
 readonly CLIP="買い目コピペ用ウィンドウ"
 
-xs_work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-e2e.XXXXXX") || exit 1
-# shellcheck source=xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+# shellcheck source=harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 
 # Window ids, set by xs_await_window (through switch_to's VAR); current is
 # the calculator on show.
 # shellcheck disable=SC2034
 box='' formation='' multi='' clip=''
 current='' current_title=''
-
-failed=0
-step="start"
-
-xs_fail() {
-    failed=1
-    echo "FAIL [$step]: $*" >&2
-    xs_report >&2
-    exit 1
-}
-
-finish() {
-    xs_cleanup
-    [ "$failed" -eq 0 ] && rm -rf "$xs_work"
-}
-trap finish EXIT
-trap 'xs_fail "interrupted"' INT TERM HUP
 
 xs_need_tools Xvfb openbox xdotool xclip xwininfo xprop timeout realpath
 
