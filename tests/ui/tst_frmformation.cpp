@@ -113,24 +113,6 @@ private:
         return on;
     }
 
-    // Clicks into the field (which selects its text) and types over it, key
-    // by key; in a field that has the focus already, selects with Ctrl+A.
-    void typeInto(QLineEdit* field, const QString& text)
-    {
-        if (field->hasFocus()) {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        } else {
-            QTest::mouseClick(field, Qt::LeftButton);
-            QVERIFY(field->hasFocus());
-        }
-        QCOMPARE(field->selectedText(), field->text());
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Delete);
-        else
-            typeText(field, text);
-        QCOMPARE(field->text(), text);
-    }
-
 private slots:
     void init()
     {

@@ -27,24 +27,6 @@ private:
     QRadioButton* opt(int i) { return child<QRadioButton>(w, u"Opt式別(%1)"_s.arg(i)); }
     QAction* mnuCopyPaste() { return child<QAction>(w, u"MnuCopyPaste"_s); }
 
-    // Clicks into the field (which selects its text) and types over it; in
-    // a field that has the focus already, selects with Ctrl+A first.
-    void typeInto(QLineEdit* field, const QString& text)
-    {
-        if (field->hasFocus()) {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        } else {
-            QTest::mouseClick(field, Qt::LeftButton);
-            QVERIFY(field->hasFocus());
-        }
-        QCOMPARE(field->selectedText(), field->text());
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Delete);
-        else
-            typeText(field, text);
-        QCOMPARE(field->text(), text);
-    }
-
 private slots:
     void init()
     {

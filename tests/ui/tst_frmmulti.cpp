@@ -57,21 +57,6 @@ private:
         }
     }
 
-    // Enters the field as the user does (a click selects its text) and types
-    // over it; in a field that has the focus already, selects with Ctrl+A.
-    void typeInto(QLineEdit* field, const QString& text)
-    {
-        if (field->hasFocus()) {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        } else {
-            QTest::mouseClick(field, Qt::LeftButton);
-            QVERIFY(field->hasFocus());
-        }
-        QCOMPARE(field->selectedText(), field->text());
-        QTest::keyClick(field, Qt::Key_Delete);
-        typeText(field, text);
-    }
-
     // "CmdCalc": a click on 計算！; a field's name: Enter in that field.
     void runCalculation(const QString& trigger)
     {
@@ -257,9 +242,9 @@ private slots:
         QVERIFY(Module1::ClipEnabled);
         clickAll(clicks);
         if (amount != txt金額()->text())
-            typeInto(txt金額(), amount);
+            typeIntoCut(txt金額(), amount);
         if (typeHorses)
-            typeInto(txtNum馬(), horses);
+            typeIntoCut(txtNum馬(), horses);
         runCalculation(trigger);
 
         QCOMPARE(log.messages.size(), 0);
@@ -311,7 +296,7 @@ private slots:
         QCOMPARE(clip->text(), kFreshWindowText);
 
         clickAll(clicks);
-        typeInto(txtNum馬(), horses);
+        typeIntoCut(txtNum馬(), horses);
         QCOMPARE(txtNum馬()->text(), horses);
         runCalculation(trigger);
 
@@ -331,7 +316,7 @@ private slots:
     {
         open();
         QTest::mouseClick(opt(u"Opt軸数(1)"_s), Qt::LeftButton);
-        typeInto(txtNum馬(), u"17"_s);
+        typeIntoCut(txtNum馬(), u"17"_s);
         SeenBox seen;
         closeNextMessageBox(seen);
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
@@ -382,7 +367,7 @@ private slots:
                 messages.append({title, text});
                 totalsAtMessage.append(lbl総額()->text());
             });
-        typeInto(txt金額(), amount);
+        typeIntoCut(txt金額(), amount);
         QTest::keyClick(txt金額(), Qt::Key_Return);
         mamekazoe::setMessageHandler(previous);
 
@@ -436,7 +421,7 @@ private slots:
         MessageLog log;
         open();
         QLineEdit* f = child<QLineEdit>(w, fieldName);
-        typeInto(f, text);
+        typeIntoCut(f, text);
         if (byClick)
             QTest::mouseClick(fieldName == u"TxtNum馬"_s ? txt金額() : txtNum馬(), Qt::LeftButton);
         else
@@ -483,7 +468,7 @@ private slots:
 
         MessageLog log;
         open();
-        typeInto(txtNum馬(), horses);
+        typeIntoCut(txtNum馬(), horses);
         clickAll(clicks);
         QCOMPARE(txtNum馬()->text(), after);
         QVERIFY(opt(clicks.last().startsWith(u"Opt軸数"_s) ? clicks.last() : u"Opt軸数(0)"_s)->isChecked());
@@ -497,7 +482,7 @@ private slots:
         QRadioButton* one = opt(u"Opt軸数(0)"_s);
         QRadioButton* two = opt(u"Opt軸数(1)"_s);
         QTest::mouseClick(two, Qt::LeftButton);
-        typeInto(txtNum馬(), u"16"_s);
+        typeIntoCut(txtNum馬(), u"16"_s);
 
         QTest::mouseClick(opt(u"Optマルチ(0)"_s), Qt::LeftButton);
         QVERIFY(one->isChecked());
@@ -554,7 +539,7 @@ private slots:
 
         // On: the window comes up with the bet text, the focus stays here.
         mnuCopyPaste()->trigger();
-        typeInto(txtNum馬(), u"3"_s);
+        typeIntoCut(txtNum馬(), u"3"_s);
         QTest::keyClick(txtNum馬(), Qt::Key_Return);
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -94,6 +95,30 @@ inline void typeText(QWidget* widget, const QString& text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Enters the field as the user does (a click selects its text) and types
+// over it key by key; in a field that has the focus already, selects with
+// Ctrl+A first. Unless mayBeCut, the field must end up holding exactly text.
+inline void typeInto(QLineEdit* field, const QString& text, bool mayBeCut = false)
+{
+    if (field->hasFocus()) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->hasFocus());
+    }
+    QCOMPARE(field->selectedText(), field->text());
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeText(field, text);
+    if (!mayBeCut)
+        QCOMPARE(field->text(), text);
+}
+
+// The same, in a field whose limit may refuse the last keys.
+inline void typeIntoCut(QLineEdit* field, const QString& text)
+{
+    typeInto(field, text, true);
 }
 
 template <typename T>
