@@ -47,7 +47,7 @@ namespace Windows = mamekazoe::Windows;
 
 namespace {
 struct Settings {
-    long long events = 2500;
+    long long events = 5000;
     unsigned seed = 20250601;
 };
 
@@ -247,6 +247,7 @@ public:
         long long calculations = 0, priced = 0, refused = 0, versions = 0, switches = 0, restarts = 0,
                   bigPastes = 0, copies = 0, messages = 0;
         std::array<long long, 3> pricedBy{}; // by Kind
+        std::array<long long, 5> formationTickets{}; // counts above 0, by bet type
     } stats;
 
 private:
@@ -292,6 +293,9 @@ private:
     };
     QList<Modal> m_closedModals;
     std::discrete_distribution<int> m_kinds{14, 4, 10, 6, 16, 4, 1, 1};
+    // The formation window's counts take many ticks: more clicks there, and
+    // Enter on a box calculates.
+    std::discrete_distribution<int> m_formationKinds{14, 4, 10, 16, 48, 4, 1, 1};
     QStringList m_recent;
     QString m_failure;
     long long m_event = 0;
@@ -309,6 +313,7 @@ private:
     };
     std::optional<Paste> m_paste;
     bool m_copied = false;
+    std::array<bool, 3> m_allsBefore{};
 };
 
 void Soak::attach(QMainWindow* window)
@@ -486,9 +491,20 @@ void Soak::enter()
 void Soak::clickSomething()
 {
     QList<QWidget*> visible;
-    for (QWidget* w : m_calc->controls)
-        if (w->isVisible())
+    // Counts of the formation window take a bet type and ticks in every
+    // column: clicks there go mostly to those, and to the select-all boxes
+    // that fill a column at once.
+    const int formation = m_calc->kind == Kind::Formation ? 1 + pick(8) : 0;
+    for (QWidget* w : m_calc->controls) {
+        if (!w->isVisible())
+            continue;
+        const QString name = w->objectName();
+        const bool all = name.startsWith(u"Chk全選択"_s);
+        const bool box = name.startsWith(u"Chk馬"_s);
+        if (formation <= 1 || (formation == 2 && (name.startsWith(u"Opt式別"_s) || w == m_calc->calc)) || (formation <= 4 && all) ||
+            (formation > 4 && box))
             visible << w;
+    }
     QWidget* target = visible[pick(int(visible.size()))];
     m_action = u"click "_s + target->objectName() + (target->isEnabled() ? u""_s : u" (disabled)"_s);
     clickControl(target);
@@ -563,8 +579,8 @@ void Soak::event()
         clipBoardWindow();
         return;
     }
-    // By m_kinds: typing, pasting, keys, Enter, clicks, menus, closing.
-    switch (m_kinds(m_rng)) {
+    // Typing, pasting, keys, Enter, clicks, menus, closing.
+    switch (m_calc->kind == Kind::Formation ? m_formationKinds(m_rng) : m_kinds(m_rng)) {
     case 0: typeIntoField(); break;
     case 1: paste(); break;
     case 2: editKey(); break;
@@ -639,6 +655,7 @@ bool Soak::checkCalculation()
                 f.ticks[col][k] = c.boxes[col][k]->isChecked();
         f.calculate();
         expected = {f.count, f.total, f.total.endsWith(u'円')};
+        stats.formationTickets[f.betType] += f.count.endsWith(u'点') && f.count != u"0点"_s;
         stats.priced += expected.priced;
         stats.pricedBy[int(c.kind)] += expected.priced;
         clipText = f.clipWindow;
@@ -765,8 +782,13 @@ QString Soak::run(long long events)
         const qsizetype before = m_log.messages.size();
         m_focusMoves = 0;
         m_closedModals.clear();
-        if (m_calc)
+        if (m_calc) {
             m_calc->calcClicks = 0;
+            if (m_calc->kind == Kind::Formation)
+                for (int col = 0; col < 3; ++col)
+                    m_allsBefore[col] = m_calc->alls[col]->isChecked();
+        }
+        const QMainWindow* windowBefore = m_calc ? m_calc->window.data() : nullptr;
         event();
         if (!m_action.isEmpty()) {
             m_recent << u"%1 %2"_s.arg(m_event).arg(m_action.left(120));
@@ -793,6 +815,20 @@ QString Soak::run(long long events)
         stats.messages += messages.size();
         if (!checkInvariants(messages))
             break;
+        // A select-all box that changed leaves its column alike up to Num馬.
+        if (m_calc && m_calc->kind == Kind::Formation && m_calc->window == windowBefore) {
+            for (int col = 0; col < 3; ++col) {
+                const bool all = m_calc->alls[col]->isChecked();
+                if (all == m_allsBefore[col])
+                    continue;
+                for (int k = 1; k <= m_calc->formation.num馬; ++k)
+                    if (!check(m_calc->boxes[col][k]->isChecked() == all,
+                               u"Chk全選択%1 %2, box %3 not"_s.arg(col + 1).arg(all).arg(k)))
+                        break;
+            }
+            if (!m_failure.isEmpty())
+                break;
+        }
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         if (!check(bool(clip) == m_clipWindow.has_value(), u"bet text window open: %1"_s.arg(bool(clip))))
             break;
@@ -840,12 +876,16 @@ private slots:
               n.calculations, n.priced, n.refused, n.versions, n.switches, n.restarts, n.bigPastes, n.copies,
               n.messages);
         qInfo("soak: with a total: %lld box, %lld multi, %lld formation", n.pricedBy[0], n.pricedBy[1], n.pricedBy[2]);
+        const auto& f = n.formationTickets;
+        qInfo("soak: formation counts above 0 by bet type: %lld %lld %lld %lld %lld", f[0], f[1], f[2], f[3], f[4]);
         QVERIFY2(failure.isEmpty(), qPrintable(u"seed %1: "_s.arg(s.seed) + failure));
         // The walk reached what it is meant to soak.
-        if (s.events >= 2000) {
+        if (s.events >= 5000) {
             QVERIFY(n.priced > 50);
             for (long long priced : n.pricedBy)
                 QVERIFY(priced > 0);
+            for (long long counted : n.formationTickets)
+                QVERIFY(counted > 0);
             QVERIFY(n.refused > 0);
             QVERIFY(n.versions > 0);
             QVERIFY(n.restarts > 0);
