@@ -3,6 +3,7 @@
 // order. A model written here follows every step: the ticks, the field size
 // in force, the boxes shown, the messages, and after every calculation the
 // count, the total and the bet text, counted by plain enumeration.
+#include "models.h"
 #include "uitest.h"
 
 #include "ui/frmclipboard.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStyleOptionButton>
 
 #include <algorithm>
@@ -31,8 +31,7 @@ namespace Windows = mamekazoe::Windows;
 
 namespace {
 // Texts typed key by key, so their prefixes are typed too ("17." on the way
-// to "17.5", "1e" on the way to "1e9"). They keep to plain digits, a point,
-// a minus and an exponent, for which the reading below is enough.
+// to "17.5", "1e" on the way to "1e9").
 const QStringList kFieldSizes = {u"2"_s,  u"3"_s,   u"5"_s,   u"7"_s,    u"8"_s,   u"9"_s,  u"10"_s, u"12"_s,
                                  u"13"_s, u"16"_s,  u"18"_s,  u"1"_s,    u"0"_s,   u"19"_s, u"20"_s, u"120"_s,
                                  u"30"_s, u"45"_s,  u"90"_s,
@@ -40,187 +39,9 @@ const QStringList kFieldSizes = {u"2"_s,  u"3"_s,   u"5"_s,   u"7"_s,    u"8"_s,
 const QStringList kAmounts = {u"100"_s, u"150"_s,  u"99000"_s, u"50"_s,  u"0"_s,   u"abc"_s, u""_s,
                               u"150.5"_s, u"1e9"_s, u"5e5"_s,   u"9e9"_s, u"-150"_s, u"0100"_s, u"99999"_s};
 
-std::optional<double> number(const QString& text)
-{
-    static const QRegularExpression plain(uR"(^-?\d+(\.\d*)?(e\d+)?$)"_s);
-    if (!plain.match(text).hasMatch())
-        return std::nullopt;
-    return std::strtod(text.toLatin1().constData(), nullptr);
-}
-
-bool inRange(const QString& text, double lo, double hi)
-{
-    const std::optional<double> v = number(text);
-    return v && *v >= lo && *v <= hi;
-}
-
-// Nearest whole number, halves to even (the default rounding mode).
-std::optional<long long> whole(const QString& text, long long lo, long long hi)
-{
-    const std::optional<double> v = number(text);
-    if (!v)
-        return std::nullopt;
-    const double r = std::nearbyint(*v);
-    if (r < double(lo) || r > double(hi))
-        return std::nullopt;
-    return static_cast<long long>(r);
-}
-
-QString grouped(long long v)
-{
-    QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, u'0');
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return (v < 0 ? u"-"_s : QString()) + digits;
-}
-
-const QString kSizeMessage = u"頭数に誤りがあります"_s;
-const QString kAmountMessage = u"金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"_s;
-
-struct Model {
-    int betType = 0;
-    QString size = u"18"_s;
-    QString amount = u"100"_s;
-    int num馬 = 18;
-    int shown = 18; // boxes shown in each column
-    // ticks[c][k]: box k of column c + 1.
-    std::array<std::array<bool, 19>, 3> ticks{};
-    std::array<bool, 3> all{};
-    bool clipOn = false;
-    QString clipText;
-    std::optional<QString> clipWindow; // its text, while it is open
-    QString count;
-    QString total;
-
-    bool third() const { return betType >= 3; }
-    int columns() const { return third() ? 3 : 2; }
-    bool sizeBad() const { return !inRange(size, 2, 18); }
-    bool amountBad() const { return !inRange(amount, 100, 99000); }
-
-    void clear()
-    {
-        ticks = {};
-        all = {};
-    }
-
-    void sizeChanged()
-    {
-        if (sizeBad())
-            return;
-        int n = int(*whole(size, 2, 18));
-        if (betType == 1 && n > 8)
-            n = 8;
-        clear();
-        num馬 = n;
-        shown = n;
-    }
-
-    void switchTo(int index)
-    {
-        if (index == betType)
-            return;
-        betType = index;
-        if (index == 1) {
-            const std::optional<double> v = number(size);
-            const std::optional<long long> n = whole(size, -32768, 32767);
-            shown = !v || *v > 7 || !n || *n < 1 ? 8 : int(*n);
-        }
-        sizeChanged();
-    }
-
-    void selectAll(int c)
-    {
-        all[c] = !all[c];
-        for (int k = 1; k <= num馬; ++k)
-            ticks[c][k] = all[c];
-    }
-
-    bool on(int c, int k) const { return k <= num馬 && ticks[c][k]; }
-
-    // Distinct tickets by plain enumeration over the ticked numbers up to Num馬.
-    std::optional<long long> tickets() const
-    {
-        const int m = num馬;
-        std::set<std::array<int, 3>> seen;
-        const auto pairs = [&](bool ordered, bool same, int top1) {
-            for (int a = 1; a <= top1; ++a)
-                for (int b = 1; b <= m; ++b)
-                    if (on(0, a) && on(1, b) && (same || a != b))
-                        seen.insert(ordered ? std::array{a, b, 0} : std::array{std::min(a, b), std::max(a, b), 0});
-        };
-        switch (betType) {
-        case 0:
-            pairs(false, false, m);
-            break;
-        case 1: {
-            const std::optional<long long> n = whole(size, -32768, 32767);
-            if (!n)
-                return std::nullopt;
-            if (*n <= 8) {
-                pairs(false, false, m);
-                break;
-            }
-            // Column 1 holds brackets 1..8 only; a bracket above Num馬 has no
-            // cell in the table and makes no ticket.
-            pairs(false, true, std::min(8, m));
-            for (long long k = 1; k <= 16 - *n; ++k)
-                seen.erase(std::array{int(k), int(k), 0}); // a bracket of one horse
-            break;
-        }
-        case 2:
-            pairs(true, false, m);
-            break;
-        default:
-            for (int a = 1; a <= m; ++a)
-                for (int b = 1; b <= m; ++b)
-                    for (int c = 1; c <= m; ++c) {
-                        if (!on(0, a) || !on(1, b) || !on(2, c) || a == b || a == c || b == c)
-                            continue;
-                        std::array t{a, b, c};
-                        if (betType == 3)
-                            std::sort(t.begin(), t.end());
-                        seen.insert(t);
-                    }
-        }
-        return static_cast<long long>(seen.size());
-    }
-
-    QString betText() const
-    {
-        QString text;
-        for (int c = 0; c < columns(); ++c) {
-            if (c > 0)
-                text += u"\r\n"_s;
-            text += u"%1着(%1番目): "_s.arg(c + 1);
-            for (int k = 1; k <= num馬; ++k)
-                if (ticks[c][k])
-                    text += u"%1番、"_s.arg(k);
-        }
-        return text + u"\r\n各"_s + amount + u"円"_s;
-    }
-
-    void calculate()
-    {
-        const std::optional<long long> n = tickets();
-        if (!n) {
-            count = u"エラー"_s;
-            total = u"頭数を確認"_s;
-            return;
-        }
-        count = QString::number(*n) + u"点"_s;
-        const std::optional<long long> price = whole(amount, INT32_MIN, INT32_MAX);
-        const long long product = price ? *n * *price : 0;
-        if (!price || product < INT32_MIN || product > INT32_MAX) {
-            total = u"金額を確認"_s;
-            return;
-        }
-        total = grouped(product) + u"円"_s;
-        if (!clipOn)
-            return;
-        clipText = betText();
-        clipWindow = mamekazoe::withLfLines(clipText) + u"\n\n"_s + count + u"    "_s + total;
-    }
-};
+using models::kAmountMessage;
+using models::kSizeMessage;
+using Model = models::Formation;
 
 void clickCheck(QCheckBox* check)
 {

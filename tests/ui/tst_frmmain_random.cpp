@@ -2,6 +2,7 @@
 // After every calculation the results must match an independent count of
 // the texts on show, and at no point may a message repeat without the user
 // having moved the focus.
+#include "models.h"
 #include "uitest.h"
 
 #include "core/numbers.h"
@@ -21,34 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
 
 namespace {
-// The count of a box written out plainly, in wide arithmetic.
-std::optional<long long> expectedCount(int family, const QString& horses)
-{
-    const std::optional<std::int16_t> n = mamekazoe::ToInt16(horses.toStdString());
-    if (!n || *n < 0)
-        return std::nullopt;
-    const long long v = *n;
-    const long long pairs = v * (v - 1);
-    const long long triples = pairs * (v - 2);
-    // Products that leave 16 bits are refused.
-    if (pairs > 32767 || (family >= 2 && triples > 32767))
-        return std::nullopt;
-    switch (family) {
-    case 0: return pairs / 2;
-    case 1: return pairs;
-    case 2: return triples / 6;
-    default: return v <= 2 ? 0 : triples;
-    }
-}
-
-QString grouped(long long v)
-{
-    QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, u'0');
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return (v < 0 ? u"-"_s : QString()) + digits;
-}
-
 const QStringList kTexts = {u""_s,     u"0"_s,    u"1"_s,     u"2"_s,      u"6"_s,    u"18"_s,   u"19"_s,
                             u"2.5"_s,  u"-3"_s,   u"abc"_s,   u"1e3"_s,    u"１８"_s, u"100"_s,  u"99000"_s,
                             u"0100"_s, u"50"_s,   u"99999"_s, u"1e9"_s,    u" 7 "_s,  u"181"_s,  u"182"_s,
@@ -147,7 +120,7 @@ private slots:
             if (!calculated)
                 continue;
             ++calculations;
-            const std::optional<long long> count = expectedCount(w->selType(), left->text());
+            const std::optional<long long> count = models::boxCount(w->selType(), left->text());
             const std::optional<std::int32_t> price = mamekazoe::ToInt32(amount->text().toStdString());
             const QString context = u"step %1: family %2, \"%3\", \"%4\""_s.arg(step).arg(w->selType()).arg(
                 left->text(), amount->text());
@@ -159,7 +132,7 @@ private slots:
             const std::optional<long long> product =
                 price ? std::optional<long long>(*count * *price) : std::nullopt;
             if (product && *product >= INT32_MIN && *product <= INT32_MAX)
-                QVERIFY2(total->text() == grouped(*product) + u"円"_s, qPrintable(context));
+                QVERIFY2(total->text() == models::grouped(*product) + u"円"_s, qPrintable(context));
             else
                 QVERIFY2(total->text() == u"金額を確認"_s, qPrintable(context));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(left));

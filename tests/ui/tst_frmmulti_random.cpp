@@ -3,6 +3,7 @@
 // follows every step: after each one the controls, the messages, the results
 // and the bet text must be what the model says. Counts come from listing the
 // ordered tickets of the mode one by one.
+#include "models.h"
 #include "uitest.h"
 
 #include "core/numbers.h"
@@ -25,79 +26,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
 
 namespace {
-const QString kHorseMessage = u"頭数に誤りがあります"_s;
-const QString kAmountMessage = u"金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"_s;
+using models::amountPasses;
+using models::kAmountMessage;
+using Mode = models::MultiMode;
+const QString& kHorseMessage = models::kSizeMessage;
 
-enum class Mode { Exacta, TrifectaOneAxis, TrifectaTwoAxes };
-
-struct ModeRow {
-    int min;
-    int max;
-    const char16_t* prefix;
-    const char16_t* multiPrefix;
-};
-
-const ModeRow& modeRow(Mode mode)
-{
-    static const ModeRow rows[] = {
-        {1, 17, u"馬単軸1頭 ", u"馬単軸1頭マルチ "},
-        {2, 17, u"3連単 軸1頭 ", u"3連単 軸1頭マルチ "},
-        {1, 16, u"3連単 軸2頭 ", u"3連単 軸2頭マルチ "},
-    };
-    return rows[static_cast<int>(mode)];
-}
-
-// Horse 0 is the axis horse, horse 1 the second axis horse when there is
-// one, the others are the n partners. Every ordered finish of distinct
-// horses is listed and kept when the bet covers it; without multi the axis
-// horses stand in the first places.
-long long listedTickets(Mode mode, bool multi, int n)
-{
-    const int axes = mode == Mode::TrifectaTwoAxes ? 2 : 1;
-    const int horses = axes + n;
-    const int places = mode == Mode::Exacta ? 2 : 3;
-    long long count = 0;
-    std::array<int, 3> finish{};
-    const auto covered = [&] {
-        for (int axis = 0; axis < axes; ++axis) {
-            int at = -1;
-            for (int p = 0; p < places; ++p)
-                if (finish[p] == axis)
-                    at = p;
-            if (at < 0 || (!multi && at != axis))
-                return false;
-        }
-        return true;
-    };
-    for (finish[0] = 0; finish[0] < horses; ++finish[0])
-        for (finish[1] = 0; finish[1] < horses; ++finish[1]) {
-            if (finish[1] == finish[0])
-                continue;
-            if (places == 2) {
-                count += covered();
-                continue;
-            }
-            for (finish[2] = 0; finish[2] < horses; ++finish[2])
-                if (finish[2] != finish[0] && finish[2] != finish[1])
-                    count += covered();
-        }
-    return count;
-}
-
-QString grouped(long long v)
-{
-    QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, u'0');
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return (v < 0 ? u"-"_s : QString()) + digits;
-}
-
-bool amountPasses(const QString& text)
-{
-    return mamekazoe::CheckNum(text.toStdString(), 100, 99000);
-}
-
-// Texts longer than a field's limit are cut by the field.
+// Typed key by key: keys past a field's limit are refused one by one, so
+// a longer text stands at its first characters.
 const QStringList kHorseTexts = {u""_s,   u"0"_s,  u"1"_s,  u"2"_s,  u"5"_s,  u"10"_s, u"15"_s,
                                  u"16"_s, u"17"_s, u"18"_s, u"１６"_s, u"１７"_s, u"2.5"_s, u"ab"_s,
                                  u"-1"_s, u"123"_s, u".5"_s, u"17."_s, u"1e"_s, u"１"_s};
@@ -105,73 +40,7 @@ const QStringList kAmountTexts = {u"100"_s,   u"200"_s, u"99000"_s, u"50"_s,  u"
                                   u"abc"_s,   u""_s,    u"3e6"_s,   u"151.5"_s, u"２００"_s, u"1e9"_s,
                                   u"-100"_s,  u"0100"_s, u"12345678"_s, u"１２３４５６"_s};
 
-// What the window should hold, kept by the test alone.
-struct Model {
-    int betType = 1;
-    int axis = 0;
-    bool axis2Enabled = true;
-    bool multi = true;
-    QString horses = u"17"_s;
-    QString amount = u"100"_s;
-    QString count;
-    QString total;
-    QString clipText;
-    bool clipEnabled = false;
-    bool clipOpen = false;
-    QString clipWindowText;
-
-    Mode mode() const
-    {
-        if (betType == 0)
-            return Mode::Exacta;
-        return axis == 0 ? Mode::TrifectaOneAxis : Mode::TrifectaTwoAxes;
-    }
-
-    void axisSelected(int index)
-    {
-        axis = index;
-        const std::optional<double> v = mamekazoe::ToDouble(horses.toStdString());
-        if (v && index == 1 && *v == 17)
-            horses = u"16"_s;
-        else if (v && index == 0 && *v == 16)
-            horses = u"17"_s;
-    }
-
-    void betTypeSelected(int index)
-    {
-        betType = index;
-        if (index == 0) {
-            if (axis != 0)
-                axisSelected(0);
-            axis2Enabled = false;
-        } else {
-            axis2Enabled = true;
-        }
-    }
-
-    // Returns false when the horse count is refused.
-    bool calculate()
-    {
-        const ModeRow& row = modeRow(mode());
-        if (!mamekazoe::CheckNum(horses.toStdString(), float(row.min), float(row.max)))
-            return false;
-        const int n = int(std::nearbyint(*mamekazoe::ToDouble(horses.toStdString())));
-        const long long tickets = listedTickets(mode(), multi, n);
-        count = QString::number(tickets) + u"点"_s;
-        const std::optional<std::int32_t> price = mamekazoe::ToInt32(amount.toStdString());
-        const long long product = price ? tickets * *price : 0;
-        const bool priced = price && product >= INT32_MIN && product <= INT32_MAX;
-        total = priced ? grouped(product) + u"円"_s : u"金額を確認"_s;
-        const QString prefix = QString::fromUtf16(multi ? row.multiPrefix : row.prefix);
-        clipText = prefix;
-        if (clipEnabled && priced) {
-            clipText = prefix + horses + u"頭流し 各"_s + amount + u"円"_s;
-            clipOpen = true;
-            clipWindowText = clipText + u"\n\n"_s + count + u"    "_s + total;
-        }
-        return true;
-    }
-};
+using Model = models::Multi;
 } // namespace
 
 class TstFrmMultiRandom : public QObject {
