@@ -1,5 +1,5 @@
 #include "ui/appicon.h"
-#include "ui/design.h"
+#include "ui/application.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -8,7 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(mamekazoe::appIcon());
-    mamekazoe::installFontSubstitutions();
+    mamekazoe::setUpApplication();
     mamekazoe::Windows::startUp();
     return QApplication::exec();
 }

@@ -13,6 +13,7 @@
 // Each kind runs in a process of its own, so no kind warms the caches of
 // another.
 #include "ui/appicon.h"
+#include "ui/application.h"
 #include "ui/design.h"
 #include "ui/frmclipboard.h"
 #include "ui/module1.h"
@@ -147,7 +148,7 @@ void trigger(const QString& window, const QString& action)
 void startProgram()
 {
     QApplication::setWindowIcon(mamekazoe::appIcon());
-    mamekazoe::installFontSubstitutions();
+    mamekazoe::setUpApplication();
     g_watch->await(QStringLiteral("FrmMain"), false);
     mamekazoe::Windows::startUp();
     open(QStringLiteral("FrmMain"), false, [] {});
