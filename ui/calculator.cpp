@@ -36,6 +36,8 @@ QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString
 CalculatorMenus createCalculatorMenus(QMainWindow* window, const CalculatorMenuDesign& design)
 {
     CalculatorMenus menus{};
+    // In the window always, never handed to a desktop-wide menu bar.
+    window->menuBar()->setNativeMenuBar(false);
     QMenu* mnuTool = window->menuBar()->addMenu(QString::fromUtf16(design.toolCaption));
     mnuTool->setObjectName(QStringLiteral("MnuTool"));
     mnuTool->menuAction()->setObjectName(QStringLiteral("MnuTool"));
