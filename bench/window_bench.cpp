@@ -259,7 +259,8 @@ int timeChild(const QString& kind, int n)
 {
     const Kind& k = kindNamed(kind);
     k.start();
-    spin(50);
+    // No user opens a window sooner after the first one shows.
+    spin(200);
     for (int i = 0; i < n; ++i) {
         for (const auto& [step, opener] : k.steps) {
             const double ms = opener();
