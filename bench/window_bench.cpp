@@ -406,7 +406,7 @@ int main(int argc, char* argv[])
         const QStringList a = QCoreApplication::arguments();
         if (a.size() > 1 && a[1] == u"rss")
             return rssDriver(a.size() > 2 ? a[2].toInt() : 5000, a.size() > 3 ? a[3].toInt() : 200);
-        return timeDriver(a.size() > 1 ? a[1].toInt() : 5, a.size() > 2 ? a[2].toInt() : 40);
+        return timeDriver(a.size() > 1 ? a[1].toInt() : 8, a.size() > 2 ? a[2].toInt() : 40);
     }
     QApplication app(argc, argv);
     ExposeWatch watch;

@@ -2,7 +2,7 @@
 # Opening the About window, the bet text window and each calculator switch,
 # against a bare Qt program opening a second window from its menu, on a
 # private Xvfb display without a window manager. Builds the release preset first.
-# Usage: bench/windows.sh [ROUNDS [OPENINGS]]   (default 5 processes of each kind, 40 openings each)
+# Usage: bench/windows.sh [ROUNDS [OPENINGS]]   (default 8 processes of each kind, 40 openings each)
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,4 +23,4 @@ trap 'xs_cleanup; rm -rf "$xs_work"' EXIT
 xs_need_tools Xvfb
 xs_start_display
 export QT_QPA_PLATFORM=xcb
-"$root/build/release/bench/window_bench" "${1:-5}" "${2:-40}"
+"$root/build/release/bench/window_bench" "${1:-8}" "${2:-40}"
