@@ -49,10 +49,10 @@ const DesignFamily kDesignFamilies[] = {
     {u"Arial", {u"Liberation Sans", u"Arimo", u"DejaVu Sans", u"IPAPGothic"}},
 };
 
-// Design family -> the first of its stand-ins that is installed. A font
-// asked for by a name no system here has sends each of Qt's font engines
-// (one a script) through fontconfig's fallback sort before a substitution
-// is tried; asked for by its installed name it is matched at once.
+// Design family -> the first of its stand-ins that is installed. A name no
+// system here has costs a fontconfig fallback sort for each font engine Qt
+// makes (one per script) before the substitution is tried; the installed
+// name is matched at once.
 const QHash<QString, QString>& installedFamilies()
 {
     static const QHash<QString, QString> resolved = [] {
@@ -102,6 +102,7 @@ QFont designFont(const DesignFont& font)
     f.setBold(font.bold);
     f.setUnderline(font.underline);
     // Japanese text in a Latin face still falls back to the Japanese gothic.
+    // Only there: a second family costs a fallback sort for each engine.
     if (family != gothic)
         f.setFamilies({family, gothic});
     return f;
