@@ -1,5 +1,5 @@
 #include "ui/appicon.h"
-#include "ui/design.h"
+#include "ui/application.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     // Ties the windows to the installed desktop entry (Wayland app ID, taskbar).
     QGuiApplication::setDesktopFileName(mamekazoe::appId());
     QApplication::setWindowIcon(mamekazoe::appIcon());
-    mamekazoe::installFontSubstitutions();
+    mamekazoe::setUpApplication();
     mamekazoe::Windows::startUp();
     return QApplication::exec();
 }

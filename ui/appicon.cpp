@@ -3,6 +3,11 @@
 #include "buildinfo.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
+
+#include <cstring>
 
 namespace mamekazoe {
 namespace {
@@ -15,12 +20,29 @@ void releaseIcon()
     cached = nullptr;
 }
 
+// The compiled-in icon is raw premultiplied pixels: decoding a PNG would
+// load every image-format plugin before the first window shows.
+QIcon compiledInIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        const QResource pixels(QStringLiteral(":/mamekazoe/icons/mamekazoe-%1.argb").arg(size));
+        const QByteArray data = pixels.uncompressedData();
+        if (data.size() != qsizetype(size) * size * 4)
+            continue;
+        // Copied into an image of its own: resource data need not be aligned
+        // as an image's pixels must be.
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size; ++y)
+            std::memcpy(image.scanLine(y), data.constData() + qsizetype(y) * size * 4, std::size_t(size) * 4);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 QIcon loadIcon()
 {
-    QIcon fallback;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        fallback.addFile(QStringLiteral(":/mamekazoe/icons/mamekazoe-%1.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(appId(), fallback);
+    return QIcon::fromTheme(appId(), compiledInIcon());
 }
 } // namespace
 

@@ -48,6 +48,8 @@ void setUpCalculatorControls(NamedField horses, QLineEdit* amount, QPushButton* 
 CalculatorMenus createCalculatorMenus(QMainWindow* window, const CalculatorMenuDesign& design)
 {
     CalculatorMenus menus{};
+    // In the window always, never handed to a desktop-wide menu bar.
+    window->menuBar()->setNativeMenuBar(false);
     QMenu* mnuTool = window->menuBar()->addMenu(QString::fromUtf16(design.toolCaption));
     mnuTool->setObjectName(QStringLiteral("MnuTool"));
     mnuTool->menuAction()->setObjectName(QStringLiteral("MnuTool"));

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QWidget>
@@ -34,28 +36,75 @@ QRect twipsRect(const QRect& design)
     return twipsRect(design.x(), design.y(), design.width(), design.height());
 }
 
+namespace {
+struct DesignFamily {
+    const char16_t* name;
+    const char16_t* installed[4]; // best first
+};
+
+// Japanese UI Gothic first, then the metric twins of the Windows core fonts.
+const DesignFamily kDesignFamilies[] = {
+    {u"MS UI Gothic", {u"IPAPGothic", u"Noto Sans CJK JP", u"VL PGothic", u"IPAGothic"}},
+    {u"Times New Roman", {u"Liberation Serif", u"Tinos", u"DejaVu Serif", u"IPAPMincho"}},
+    {u"Arial", {u"Liberation Sans", u"Arimo", u"DejaVu Sans", u"IPAPGothic"}},
+};
+
+// Design family -> the first of its stand-ins that is installed. A name no
+// system here has costs a fontconfig fallback sort for each font engine Qt
+// makes (one per script) before the substitution is tried; the installed
+// name is matched at once.
+const QHash<QString, QString>& installedFamilies()
+{
+    static const QHash<QString, QString> resolved = [] {
+        QSet<QString> have;
+        // A family that more than one foundry makes is listed as "Family [Foundry]".
+        for (const QString& family : QFontDatabase::families())
+            have.insert(family.section(QStringLiteral(" ["), 0, 0).toCaseFolded());
+        QHash<QString, QString> out;
+        for (const DesignFamily& d : kDesignFamilies) {
+            for (const char16_t* candidate : d.installed) {
+                const QString name = QString::fromUtf16(candidate);
+                if (have.contains(name.toCaseFolded())) {
+                    out.insert(QString::fromUtf16(d.name), name);
+                    break;
+                }
+            }
+        }
+        return out;
+    }();
+    return resolved;
+}
+
+// The design name when no stand-in is installed: Qt's substitutions and
+// fontconfig then do what they can.
+QString installedFamily(const QString& design)
+{
+    return installedFamilies().value(design, design);
+}
+} // namespace
+
 void installFontSubstitutions()
 {
-    // Japanese UI Gothic first, then the metric twins of the Windows core fonts.
-    QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                                QStringLiteral("VL PGothic"), QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
-                                QStringLiteral("DejaVu Serif"), QStringLiteral("IPAPMincho")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic")});
+    for (const DesignFamily& d : kDesignFamilies) {
+        QStringList stand;
+        for (const char16_t* candidate : d.installed)
+            stand << QString::fromUtf16(candidate);
+        QFont::insertSubstitutions(QString::fromUtf16(d.name), stand);
+    }
 }
 
 QFont designFont(const DesignFont& font)
 {
-    QFont f(QString::fromUtf16(font.family), -1);
+    const QString family = installedFamily(QString::fromUtf16(font.family));
+    const QString gothic = installedFamily(QStringLiteral("MS UI Gothic"));
+    QFont f(family, -1);
     f.setPointSizeF(font.points);
     f.setBold(font.bold);
     f.setUnderline(font.underline);
     // Japanese text in a Latin face still falls back to the Japanese gothic.
-    f.setFamilies({QString::fromUtf16(font.family), QStringLiteral("MS UI Gothic")});
+    // Only there: a second family costs a fallback sort for each engine.
+    if (family != gothic)
+        f.setFamilies({family, gothic});
     return f;
 }
 

@@ -21,7 +21,8 @@ QRect twipsRect(int left, int top, int width, int height);
 QRect twipsRect(const QRect& design);
 
 // Lets the design fonts ("MS UI Gothic", "Times New Roman", "Arial") resolve
-// to installed fonts of the same kind and metrics. Idempotent.
+// to installed fonts of the same kind and metrics, for fonts asked for by
+// their design names. Idempotent.
 void installFontSubstitutions();
 
 struct DesignFont {
@@ -31,6 +32,8 @@ struct DesignFont {
     bool underline = false;
 };
 
+// Asks for the installed stand-in of the design family by its own name,
+// found once per run; the design name itself when none is installed.
 QFont designFont(const DesignFont& font);
 // "MS UI Gothic" 9 pt, the font of every window but the About window.
 QFont windowFont();

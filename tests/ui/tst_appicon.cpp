@@ -25,12 +25,19 @@ namespace Windows = mamekazoe::Windows;
 Q_DECLARE_METATYPE(std::function<QWidget*()>)
 
 namespace {
-const QList<int> kSizes{16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes compiled in; the install puts 128 and 256 into the theme too.
+const QList<int> kSizes{16, 22, 24, 32, 48, 64};
 const QColor kThemeColour(255, 0, 255);
 
 QImage argb(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The committed PNG the compiled-in pixels are made from.
+QImage committedPng(int size)
+{
+    return QImage(QStringLiteral(MAMEKAZOE_ICON_DIR "/mamekazoe-%1.png").arg(size));
 }
 } // namespace
 
@@ -73,16 +80,16 @@ private slots:
         QVERIFY2(rdns.match(mamekazoe::appId()).hasMatch(), qPrintable(mamekazoe::appId()));
     }
 
-    void compiledInPngs_data()
+    void committedPngs_data()
     {
         QTest::addColumn<int>("size");
         for (int size : kSizes)
             QTest::addRow("%d", size) << size;
     }
-    void compiledInPngs()
+    void committedPngs()
     {
         QFETCH(int, size);
-        const QImage image(u":/mamekazoe/icons/mamekazoe-%1.png"_s.arg(size));
+        const QImage image = committedPng(size);
         QVERIFY(!image.isNull());
         QCOMPARE(image.size(), QSize(size, size));
         // Not blank: the drawing covers the middle of the square.
@@ -104,8 +111,7 @@ private slots:
             std::sort(seen.begin(), seen.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
             QCOMPARE(seen, expected);
             for (int size : kSizes)
-                QCOMPARE(argb(icon.pixmap(size).toImage()),
-                         argb(QImage(u":/mamekazoe/icons/mamekazoe-%1.png"_s.arg(size))));
+                QCOMPARE(argb(icon.pixmap(size).toImage()), argb(committedPng(size)));
         }
     }
 

@@ -1,0 +1,69 @@
+#include "ui/application.h"
+
+#include "ui/design.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+#include <algorithm>
+
+namespace mamekazoe {
+namespace {
+// "»", painted when asked for: the stock picture is a PNG file, and reading
+// it loads and probes every image-format plugin.
+class ChevronIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal s = std::min(rect.width(), rect.height()) / 16.0;
+        QPainterPath path;
+        for (const qreal x : {4.0, 8.5}) {
+            path.moveTo(x, 4.5);
+            path.lineTo(x + 3.5, 8);
+            path.lineTo(x, 11.5);
+        }
+        painter->save();
+        painter->translate(rect.center().x() - 8 * s, rect.center().y() - 8 * s);
+        painter->scale(s, s);
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QPalette pal = QApplication::palette();
+        painter->setPen(QPen(pal.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
+                                       QPalette::ButtonText),
+                             1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(path);
+        painter->restore();
+    }
+    QIconEngine* clone() const override { return new ChevronIconEngine; }
+};
+
+class Style : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // Every menu bar asks for this one when it is made.
+        if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new ChevronIconEngine);
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+} // namespace
+
+void setUpApplication()
+{
+    installFontSubstitutions();
+    QApplication::setFont(windowFont());
+    // Without this every menu bar asks the session bus for a desktop-wide
+    // menu service when it is made; this program's menus stay in the window.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // The style in use (the desktop's, or -style), so nothing but the icon changes.
+    QApplication::setStyle(new Style(QStyleFactory::create(QApplication::style()->name())));
+}
+
+} // namespace mamekazoe
