@@ -2,22 +2,35 @@
 
 #include "buildinfo.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
 
 #include <cstring>
+#include <utility>
 
 namespace mamekazoe {
 namespace {
 QIcon* cached = nullptr;
+bool themeLooked = false;
 
 // Icon engines hold pixmaps, which must not outlive the application.
 void releaseIcon()
 {
     delete cached;
     cached = nullptr;
+}
+
+void setCached(const QIcon& icon)
+{
+    if (!cached) {
+        cached = new QIcon(icon);
+        qAddPostRoutine(releaseIcon);
+    } else {
+        *cached = icon;
+    }
 }
 
 // The compiled-in icon is raw premultiplied pixels: decoding a PNG would
@@ -40,10 +53,6 @@ QIcon compiledInIcon()
     return icon;
 }
 
-QIcon loadIcon()
-{
-    return QIcon::fromTheme(appId(), compiledInIcon());
-}
 } // namespace
 
 QString appId()
@@ -53,11 +62,21 @@ QString appId()
 
 QIcon appIcon()
 {
-    if (!cached) {
-        cached = new QIcon(loadIcon());
-        qAddPostRoutine(releaseIcon);
-    }
+    if (!cached)
+        setCached(compiledInIcon());
     return *cached;
+}
+
+void useThemeIcon()
+{
+    if (std::exchange(themeLooked, true))
+        return;
+    setCached(QIcon::fromTheme(appId(), appIcon()));
+    if (!QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(*cached);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !w->windowIcon().isNull())
+            w->setWindowIcon(*cached);
 }
 
 } // namespace mamekazoe

@@ -1,5 +1,6 @@
 #include "ui/windows.h"
 
+#include "ui/appicon.h"
 #include "ui/frmclipboard.h"
 #include "ui/frmformation.h"
 #include "ui/frmmain.h"
@@ -7,7 +8,13 @@
 #include "ui/frmversion.h"
 #include "ui/module1.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 namespace mamekazoe::Windows {
 namespace {
@@ -16,6 +23,31 @@ QPointer<FrmMain> g_frmMain;
 QPointer<FrmMulti> g_frmMulti;
 QPointer<FrmFormation> g_frmFormation;
 QPointer<FrmClipBoard> g_frmClipBoard;
+
+// Runs an action once, after the events in hand, when its window has first
+// been exposed (mapped and ready to paint).
+class AfterFirstExpose : public QObject {
+public:
+    AfterFirstExpose(QWindow* window, std::function<void()> action)
+        : QObject(window)
+        , m_action(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && m_action) {
+            QTimer::singleShot(0, qApp, std::exchange(m_action, {}));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 template <typename T>
 T* load(QPointer<T>& slot)
@@ -43,7 +75,14 @@ void startUp()
 {
     Module1::ClipEnabled = false;
     Module1::ClipText.clear();
-    frmMain()->show();
+    FrmMain* box = frmMain();
+    box->show();
+    // The theme's icon takes a few milliseconds to look up: the first window
+    // shows with the compiled-in one and takes the theme's once it is up.
+    if (QWindow* handle = box->windowHandle())
+        handle->installEventFilter(new AfterFirstExpose(handle, [] { useThemeIcon(); }));
+    else
+        useThemeIcon();
 }
 
 FrmMain* frmMain() { return load(g_frmMain); }

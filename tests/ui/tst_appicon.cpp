@@ -96,23 +96,43 @@ private slots:
         QVERIFY(image.pixelColor(size / 2, size / 2).alpha() > 0);
     }
 
-    void iconComesFromTheThemeOrTheFallback()
+    // Before the theme is asked: the compiled-in pixels, equal to the PNGs.
+    void startsWithTheCompiledInIcon()
     {
         const QIcon icon = mamekazoe::appIcon();
         QVERIFY(!icon.isNull());
+        QList<QSize> expected;
+        for (int size : kSizes)
+            expected << QSize(size, size);
+        QList<QSize> seen = icon.availableSizes();
+        std::sort(seen.begin(), seen.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(seen, expected);
+        for (int size : kSizes)
+            QCOMPARE(argb(icon.pixmap(size).toImage()), argb(committedPng(size)));
+    }
+
+    // Start-up shows the first window with the compiled-in icon and hands
+    // it the theme's, where the theme has one, once the window is up.
+    void takesTheThemeIconOnceTheFirstWindowIsUp()
+    {
+        const qint64 compiledIn = mamekazoe::appIcon().cacheKey();
+        Windows::startUp();
+        QWidget* box = Windows::openFrmMain();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
         if (MAMEKAZOE_THEME_HAS_ICON) {
-            QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
-            QCOMPARE(icon.pixmap(48).toImage().pixelColor(24, 24), kThemeColour);
+            QTRY_VERIFY(mamekazoe::appIcon().cacheKey() != compiledIn);
+            QCOMPARE(mamekazoe::appIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
+            QCOMPARE(box->windowIcon().pixmap(48).toImage().pixelColor(24, 24), kThemeColour);
         } else {
-            QList<QSize> expected;
-            for (int size : kSizes)
-                expected << QSize(size, size);
-            QList<QSize> seen = icon.availableSizes();
-            std::sort(seen.begin(), seen.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-            QCOMPARE(seen, expected);
-            for (int size : kSizes)
-                QCOMPARE(argb(icon.pixmap(size).toImage()), argb(committedPng(size)));
+            // The lookup has run and found nothing: the compiled-in icon stays.
+            QCoreApplication::processEvents();
+            QCOMPARE(mamekazoe::appIcon().availableSizes().size(), kSizes.size());
         }
+        QCOMPARE(box->windowIcon().cacheKey(), mamekazoe::appIcon().cacheKey());
+        // A window made later takes the same icon.
+        std::unique_ptr<QWidget> about(new mamekazoe::FrmVersion);
+        QCOMPARE(about->windowIcon().cacheKey(), mamekazoe::appIcon().cacheKey());
     }
 
     void loadedOnce()
