@@ -28,10 +28,6 @@ focus_stays_on() {
     done
 }
 
-app_ended() {
-    ! xs_app_running
-}
-
 step="display"
 xs_start_display
 xs_start_wm
@@ -71,18 +67,6 @@ xs_wait_until 5 xs_active_is "$box" ||
     xs_fail "expected \"$BOX\" to be active after \"$ABOUT\" closed, saw \"$(xs_active_name)\""
 
 step="close"
-xs_xdo key alt+F4
-xs_wait_until 5 xs_no_window "$BOX" || xs_fail "Alt+F4 did not close \"$BOX\""
-# The bet text window is still open, so the program must go on running;
-# it is watched for a second as quitting may lag the unmap.
-if xs_wait_until 1 app_ended; then
-    xs_fail "the program ended (status $(cat "$xs_work/app.rc")) while \"$CLIP\" was still open"
-fi
-xs_has_window "$CLIP" || xs_fail "\"$CLIP\" vanished when \"$BOX\" closed"
-xs_activate "$clip"
-xs_xdo key alt+F4
-xs_wait_until 5 test -e "$xs_work/app.rc" || xs_fail "the program still ran 5 s after its last window closed"
-rc=$(cat "$xs_work/app.rc")
-[ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
+close_calculator_then_bet_text "$BOX" "$CLIP" "$clip"
 
 echo "e2e box_copy: all steps passed"

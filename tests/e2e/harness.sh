@@ -30,3 +30,26 @@ finish() {
 }
 trap finish EXIT
 trap 'xs_fail "interrupted"' INT TERM HUP
+
+app_ended() {
+    ! xs_app_running
+}
+
+# close_calculator_then_bet_text CALCULATOR-TITLE BET-TEXT-TITLE BET-TEXT-ID:
+# Alt+F4 on the active calculator; the open bet text window must keep the
+# program running until it is closed too, and the program then ends with 0.
+close_calculator_then_bet_text() {
+    local calculator=$1 title=$2 id=$3 rc
+    xs_xdo key alt+F4
+    xs_wait_until 5 xs_no_window "$calculator" || xs_fail "Alt+F4 did not close \"$calculator\""
+    # Watched for a second, as quitting may lag the unmap.
+    if xs_wait_until 1 app_ended; then
+        xs_fail "the program ended (status $(cat "$xs_work/app.rc")) while \"$title\" was still open"
+    fi
+    xs_has_window "$title" || xs_fail "\"$title\" vanished when \"$calculator\" closed"
+    xs_activate "$id"
+    xs_xdo key alt+F4
+    xs_wait_until 5 test -e "$xs_work/app.rc" || xs_fail "the program still ran 5 s after its last window closed"
+    rc=$(cat "$xs_work/app.rc")
+    [ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
+}

@@ -25,10 +25,6 @@ current='' current_title=''
 
 xs_need_tools Xvfb openbox xdotool xclip xwininfo xprop timeout realpath
 
-app_ended() {
-    ! xs_app_running
-}
-
 # frame_of ID: "X Y" of the outer frame, the client's place less the frame
 # extents (left, right, top, bottom) the window manager has set. Not from
 # xdotool getwindowgeometry: under openbox it adds the frame offset twice.
@@ -160,19 +156,7 @@ switch_to box "$BOX" t b
 
 step="close"
 xs_activate "$current"
-xs_xdo key alt+F4
-xs_wait_until 5 xs_no_window "$BOX" || xs_fail "Alt+F4 did not close \"$BOX\""
-# The bet text window is still open, so the program must go on running;
-# it is watched for a second as quitting may lag the unmap.
-if xs_wait_until 1 app_ended; then
-    xs_fail "the program ended (status $(cat "$xs_work/app.rc")) while \"$CLIP\" was still open"
-fi
-xs_has_window "$CLIP" || xs_fail "\"$CLIP\" vanished when \"$BOX\" closed"
-xs_activate "$clip"
-xs_xdo key alt+F4
-xs_wait_until 5 test -e "$xs_work/app.rc" || xs_fail "the program still ran 5 s after its last window closed"
-rc=$(cat "$xs_work/app.rc")
-[ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
+close_calculator_then_bet_text "$BOX" "$CLIP" "$clip"
 
 # The window the program starts with is placed by its client area, the
 # others by their frame; a move of that first window must carry over too.
