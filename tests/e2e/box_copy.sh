@@ -28,15 +28,7 @@ focus_stays_on() {
     done
 }
 
-step="display"
-xs_start_display
-xs_start_wm
-
-step="start-up"
-xs_start_app "$bin"
-xs_await_window box "$BOX"
-xs_wait_until 5 xs_active_is "$box" ||
-    xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
+start_on_box
 
 step="copy-paste switch"
 shown=$(xs_visible_count)

@@ -53,3 +53,16 @@ close_calculator_then_bet_text() {
     rc=$(cat "$xs_work/app.rc")
     [ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
 }
+
+# start_on_box: a display with openbox, the program on it, and its box
+# window (title $BOX) active; sets box to the window's id.
+start_on_box() {
+    step="display"
+    xs_start_display
+    xs_start_wm
+    step="start-up"
+    xs_start_app "$bin"
+    xs_await_window box "$BOX"
+    xs_wait_until 5 xs_active_is "$box" ||
+        xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
+}

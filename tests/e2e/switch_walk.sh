@@ -104,15 +104,7 @@ switch_to() {
     current=${!var} current_title=$title
 }
 
-step="display"
-xs_start_display
-xs_start_wm
-
-step="start-up"
-xs_start_app "$bin"
-xs_await_window box "$BOX"
-xs_wait_until 5 xs_active_is "$box" ||
-    xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
+start_on_box
 xs_wait_until 5 frame_of "$box" || xs_fail "\"$BOX\" got no frame"
 current=$box current_title=$BOX
 
