@@ -6,7 +6,6 @@
 #include "ui/module1.h"
 
 #include <QPlainTextEdit>
-#include <QWindow>
 
 namespace mamekazoe {
 namespace {
@@ -31,9 +30,15 @@ FrmClipBoard::FrmClipBoard()
     TxtClipBoard->setReadOnly(true);
     // Read-only refuses typing; these keep selecting and copying by mouse and keys.
     TxtClipBoard->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Long lines wrap at the box's width, between words or between any two
+    // characters, so every number of a long formation stays in sight; the
+    // text itself keeps its lines as built.
     TxtClipBoard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TxtClipBoard->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TxtClipBoard->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TxtClipBoard->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    TxtClipBoard->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Wrapped, a long formation is taller than the window: the bar appears
+    // only then, so the lines below can be reached.
+    TxtClipBoard->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TxtClipBoard->setGeometry(twipsRect(kTxtClipBoard));
 }
 
@@ -61,29 +66,12 @@ void FrmClipBoard::resizeEvent(QResizeEvent* event)
     fitTextBox();
 }
 
-void FrmClipBoard::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The window manager adds the frame after the first resize; its size is
-    // known by the time the window is first exposed.
-    if (QWindow* handle = windowHandle())
-        handle->installEventFilter(this);
-    fitTextBox();
-}
-
-bool FrmClipBoard::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
-        fitTextBox();
-    return QWidget::eventFilter(watched, event);
-}
-
 void FrmClipBoard::fitTextBox()
 {
-    // The outer size, frame and title bar included, as the window has it:
-    // the box reaches past the client area, which cuts it off.
-    const QRect outer = frameGeometry();
-    TxtClipBoard->setGeometry(0, 0, outer.width(), outer.height());
+    // The client area, not the outer size with frame and title bar: a box
+    // that large would reach past the client area's right and bottom edges,
+    // which would cut off the ends of its wrapped lines.
+    TxtClipBoard->setGeometry(0, 0, width(), height());
 }
 
 } // namespace mamekazoe

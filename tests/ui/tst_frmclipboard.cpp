@@ -70,15 +70,15 @@ private slots:
         QCOMPARE(w->text(), u"馬単6頭ボックス 各100円\n\n30点    3,000円"_s);
     }
 
-    void resizeFitsTextBoxToOuterSize()
+    // The frame only exists under a window manager (tst_frmclipboard_x11).
+    void resizeFitsTextBoxToClientArea()
     {
         FrmClipBoard* w = shownWith(u"x"_s, u"1点"_s, u"100円"_s);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         for (const QSize size : {QSize(300, 150), QSize(180, 90), QSize(520, 260)}) {
             w->resize(size);
             QTRY_COMPARE(w->size(), size);
-            const QRect outer = w->frameGeometry();
-            QCOMPARE(textBox(w)->geometry(), QRect(0, 0, outer.width(), outer.height()));
+            QCOMPARE(textBox(w)->geometry(), QRect(QPoint(0, 0), size));
         }
     }
 
@@ -87,7 +87,6 @@ private slots:
         FrmClipBoard* w = shownWith(u"3連単6頭ボックス 各100円"_s, u"120点"_s, u"12,000円"_s);
         QPlainTextEdit* box = textBox(w);
         QVERIFY(box->isReadOnly());
-        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         w->activateWindow();
         box->setFocus();
