@@ -6,7 +6,8 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    int qtArgc = mamekazoe::qtArgumentCount(argc);
+    QApplication app(qtArgc, argv);
     // Ties the windows to the installed desktop entry (Wayland app ID, taskbar).
     QGuiApplication::setDesktopFileName(mamekazoe::appId());
     QApplication::setWindowIcon(mamekazoe::appIcon());

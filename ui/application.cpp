@@ -55,6 +55,11 @@ public:
 };
 } // namespace
 
+int qtArgumentCount(int argc)
+{
+    return std::min(argc, 1);
+}
+
 void setUpApplication()
 {
     installFontSubstitutions();
@@ -62,7 +67,7 @@ void setUpApplication()
     // Without this every menu bar asks the session bus for a desktop-wide
     // menu service when it is made; this program's menus stay in the window.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // The style in use (the desktop's, or -style), so nothing but the icon changes.
+    // The style in use (the desktop's, or QT_STYLE_OVERRIDE), so nothing but the icon changes.
     QApplication::setStyle(new Style(QStyleFactory::create(QApplication::style()->name())));
 }
 

@@ -3,6 +3,12 @@
 
 namespace mamekazoe {
 
+// The program takes no command line: Qt is handed the program's name alone,
+// so none of Qt's own options (-reverse, -style, -platform, -qwindowtitle...)
+// apply, while its environment variables still do. Give the result to
+// QApplication as its argc, which must outlive the application.
+int qtArgumentCount(int argc);
+
 // The design fonts' substitutions, and the window font as the application
 // font: controls without a font of their own (a line edit's first layout,
 // menus, message boxes) would otherwise load the desktop's Latin font just

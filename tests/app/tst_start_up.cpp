@@ -1,0 +1,57 @@
+// What main() hands Qt: Qt's own options on the command line are ignored,
+// its environment variables are not.
+#include "ui/application.h"
+#include "ui/frmmain.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QWindow>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+char* g_program = nullptr;
+} // namespace
+
+class TstStartUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void qtOptionsOnTheCommandLineAreIgnored()
+    {
+        QCOMPARE(QCoreApplication::arguments(), QStringList{QString::fromLocal8Bit(g_program)});
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        QVERIFY(QApplication::style()->name().compare(u"windows"_s, Qt::CaseInsensitive) != 0);
+        // QT_QPA_PLATFORM from the test's environment, not -platform minimal.
+        QCOMPARE(QGuiApplication::platformName(), u"offscreen"_s);
+
+        mamekazoe::FrmMain box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.windowHandle()->title(), u"ボックス"_s);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // A command line full of Qt's options.
+    g_program = argv[0];
+    char reverse[] = "-reverse";
+    char title[] = "-qwindowtitle";
+    char xyz[] = "XYZ";
+    char style[] = "-style";
+    char windows[] = "windows";
+    char platform[] = "-platform";
+    char minimal[] = "minimal";
+    char* qtArgv[] = {argv[0], reverse, title, xyz, style, windows, platform, minimal, nullptr};
+    int qtArgc = mamekazoe::qtArgumentCount(static_cast<int>(std::size(qtArgv)) - 1);
+    QApplication app(qtArgc, qtArgv);
+    mamekazoe::setUpApplication();
+
+    TstStartUp test;
+    // The test's own options, if any, go to Qt Test alone.
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_start_up.moc"
