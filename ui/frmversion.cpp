@@ -4,9 +4,14 @@
 #include "ui/appicon.h"
 #include "ui/design.h"
 
+#include "ui/message.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
 #include <QUrl>
 #include <utility>
 
@@ -19,6 +24,44 @@ FrmVersion::OpenUri& openUriHandler()
 }
 
 constexpr QRect kClient{5805, 2865, 4485, 3060};
+
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+// The shell's own open action says whether a program took the URI.
+void openWithDesktop(const QString& uri, std::function<void()> failed)
+{
+    if (!QDesktopServices::openUrl(QUrl(uri, QUrl::TolerantMode)))
+        failed();
+}
+#else
+// Qt starts xdg-open detached and reports a failure only when there is no
+// launcher at all; xdg-open's exit status also tells a desktop without a
+// mail program (3) or a failed action (4). It may wait for the mail program
+// to end, so it runs alongside, and outlives the About window: ending it
+// early could stop the mail program from opening.
+void openWithDesktop(const QString& uri, std::function<void()> failed)
+{
+    auto* xdgOpen = new QProcess(QCoreApplication::instance());
+    xdgOpen->setProgram(QStringLiteral("xdg-open"));
+    xdgOpen->setArguments({uri});
+    xdgOpen->setWorkingDirectory(QCoreApplication::applicationDirPath());
+    // As from a detached start: nothing it prints can fill a pipe and stall it.
+    xdgOpen->setProcessChannelMode(QProcess::ForwardedChannels);
+    xdgOpen->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(xdgOpen, &QProcess::finished, xdgOpen,
+                     [xdgOpen, failed](int exitCode, QProcess::ExitStatus status) {
+                         xdgOpen->deleteLater();
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             failed();
+                     });
+    QObject::connect(xdgOpen, &QProcess::errorOccurred, xdgOpen, [xdgOpen, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        xdgOpen->deleteLater();
+        failed();
+    });
+    xdgOpen->start();
+}
+#endif
 
 // Twips; Label5, LblMail and Label4 are placed inside FraInfo.
 constexpr DesignRow kDesign[] = {
@@ -111,13 +154,21 @@ bool FrmVersion::eventFilter(QObject* watched, QEvent* event)
 
 void FrmVersion::mailClick()
 {
-    // The caption as it stands, nothing added or encoded. The result is not
-    // examined: a desktop without a mail program simply does nothing.
-    const QString uri = u"mailto:" + LblMail->text();
+    // The caption as it stands, nothing added or encoded.
+    const QString address = LblMail->text();
+    const QString uri = u"mailto:" + address;
+    // When no mail program takes it, the address is shown for copying, as
+    // long as the window that asked is still open.
+    auto failed = [window = QPointer<FrmVersion>(this), address] {
+        if (window)
+            showCopyableMessage(window, QStringLiteral("Eメール"),
+                                u"メールソフトを開けませんでした。\r\n次のアドレスまでメールをお送りください。\r\n\r\n" +
+                                    address);
+    };
     if (openUriHandler())
-        openUriHandler()(uri);
+        openUriHandler()(uri, failed);
     else
-        QDesktopServices::openUrl(QUrl(uri, QUrl::TolerantMode));
+        openWithDesktop(uri, failed);
 }
 
 } // namespace mamekazoe

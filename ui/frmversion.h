@@ -12,9 +12,10 @@ class FrmVersion : public QDialog {
 public:
     explicit FrmVersion(QWidget* owner = nullptr);
 
-    // The desktop's open action on a URI; tests replace it to see the URI.
-    // An empty handler restores the real one.
-    using OpenUri = std::function<void(const QString& uri)>;
+    // The desktop's open action on a URI; it calls failed, at once or later,
+    // when nothing could open the URI. Tests replace it to see the URI; an
+    // empty handler restores the real one.
+    using OpenUri = std::function<void(const QString& uri, std::function<void()> failed)>;
     static void setOpenUriHandler(OpenUri handler);
 
 protected:

@@ -10,6 +10,10 @@ namespace mamekazoe {
 // Returns when the user has closed it.
 void showMessage(QWidget* parent, const QString& title, const QString& text);
 
+// The same, with its text selectable by mouse and keyboard, for a text the
+// user may want to copy.
+void showCopyableMessage(QWidget* parent, const QString& title, const QString& text);
+
 // Tests observe messages through this seam instead of a real box;
 // an empty handler restores the real one. Returns the handler it replaces.
 using MessageHandler = std::function<void(QWidget* parent, const QString& title, const QString& text)>;

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 using mamekazoe::FrmVersion;
@@ -20,13 +22,46 @@ class TstFrmVersion : public QObject {
 
 private:
     QStringList opened;
+    bool openFails = false;
+
+    // A fake xdg-open, first on an otherwise empty PATH; without a body, none.
+    struct FakeXdgOpen {
+        QTemporaryDir dir;
+        QByteArray oldPath = qgetenv("PATH");
+        explicit FakeXdgOpen(const QByteArray& body)
+        {
+            if (!body.isEmpty()) {
+                QFile script(dir.filePath(u"xdg-open"_s));
+                if (script.open(QIODevice::WriteOnly))
+                    script.write("#!/bin/sh\n" + body + "\n");
+                script.close();
+                script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            qputenv("PATH", QFile::encodeName(dir.path()));
+        }
+        ~FakeXdgOpen() { qputenv("PATH", oldPath); }
+        QString file(const QString& name) const { return dir.filePath(name); }
+    };
+
+    static QString readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    static bool xdgOpenRunning() { return !QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }
 
 private slots:
     void init()
     {
         beginUiTest();
         opened.clear();
-        FrmVersion::setOpenUriHandler([this](const QString& uri) { opened.append(uri); });
+        openFails = false;
+        FrmVersion::setOpenUriHandler([this](const QString& uri, const std::function<void()>& failed) {
+            opened.append(uri);
+            if (openFails)
+                failed();
+        });
     }
     void cleanup()
     {
@@ -77,6 +112,104 @@ private slots:
         QCOMPARE(opened.size(), 3);
         // The window stays open whatever the desktop did with it.
         QVERIFY(w.isVisible());
+    }
+
+    void failedOpenShowsTheAddressToCopy()
+    {
+        FrmVersion w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLabel* mail = child<QLabel>(&w, u"LblMail"_s);
+        openFails = true;
+        {
+            MessageLog log;
+            QTest::mouseClick(mail, Qt::LeftButton);
+            QCOMPARE(log.messages.size(), 1);
+            QCOMPARE(log.messages[0].title, u"Eメール"_s);
+            QVERIFY(log.messages[0].text.endsWith(u"\r\n\r\n"_s + mail->text()));
+        }
+        // The real box: its text selectable, so the address can be copied.
+        SeenBox seen;
+        Qt::TextInteractionFlags flags;
+        mamekazoe::setMessageHandler({});
+        closeNextModal([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen.seen = true;
+                seen.text = box->text();
+                flags = box->textInteractionFlags();
+            }
+        });
+        QTest::mouseClick(mail, Qt::LeftButton);
+        QVERIFY(seen.seen);
+        QVERIFY(seen.text.endsWith(u"\n\n"_s + mail->text()));
+        QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(flags.testFlag(Qt::TextSelectableByKeyboard));
+        QVERIFY(w.isVisible());
+    }
+
+    // The real open action on Linux: xdg-open, its exit status read.
+    void xdgOpen_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("a mail program took it") << "printf '%s\\n' \"$PWD\" \"$@\" >\"${0%/*}/args\"; exit 0"_ba
+                                                << false;
+        QTest::newRow("no xdg-open") << QByteArray() << true;
+        QTest::newRow("no mail program (3)") << "exit 3"_ba << true;
+        QTest::newRow("the action failed (4)") << "exit 4"_ba << true;
+        QTest::newRow("killed") << "kill -9 $$"_ba << true;
+    }
+    void xdgOpen()
+    {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+        QSKIP("the shell's own open action is used here");
+#endif
+        QFETCH(QByteArray, script);
+        QFETCH(bool, fails);
+        FrmVersion::setOpenUriHandler({});
+        const FakeXdgOpen fake(script);
+        MessageLog log;
+        FrmVersion w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLabel* mail = child<QLabel>(&w, u"LblMail"_s);
+        QTest::mouseClick(mail, Qt::LeftButton);
+        QTRY_VERIFY(!xdgOpenRunning());
+        QCOMPARE(log.messages.size(), fails ? 1 : 0);
+        if (fails) {
+            QVERIFY(log.messages[0].text.endsWith(mail->text()));
+        } else {
+            // Run from the program's folder, handed the URI exactly.
+            QCOMPARE(readAll(fake.file(u"args"_s)),
+                     QCoreApplication::applicationDirPath() + u"\nmailto:"_s + mail->text() + u"\n"_s);
+        }
+    }
+
+    // The answer may come after the About window has closed: nothing then.
+    void noMessageOnceTheWindowHasClosed()
+    {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+        QSKIP("the shell's own open action answers at once here");
+#endif
+        FrmVersion::setOpenUriHandler({});
+        const FakeXdgOpen fake("read line <\"${0%/*}/go\"; exit 3"_ba);
+        QVERIFY(QProcess::execute(u"/usr/bin/mkfifo"_s, {fake.file(u"go"_s)}) == 0);
+        MessageLog log;
+        auto* w = new FrmVersion;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::mouseClick(child<QLabel>(w, u"LblMail"_s), Qt::LeftButton);
+        QVERIFY(xdgOpenRunning());
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // xdg-open kept running past the window; now it answers.
+        QVERIFY(xdgOpenRunning());
+        QFile go(fake.file(u"go"_s));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.write("\n");
+        go.close();
+        QTRY_VERIFY(!xdgOpenRunning());
+        QCOMPARE(log.messages.size(), 0);
     }
 
     void shownModalFromTheCalculator()
