@@ -10,6 +10,11 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <clocale>
+
+#if __has_include(<langinfo.h>)
+#include <langinfo.h>
+#endif
 
 namespace mamekazoe {
 namespace {
@@ -53,6 +58,23 @@ public:
         return QProxyStyle::standardIcon(icon, option, widget);
     }
 };
+
+// Qt writes an X11 window's legacy title (WM_NAME) through Xlib, which reads
+// Qt's UTF-8 bytes in the character set of LC_CTYPE: under the POSIX locale
+// they become Latin-1 and the title is garbled for tools that read it. Only
+// the character type changes; the other categories stay as the user set them.
+void useUtf8CharacterType()
+{
+#if __has_include(<langinfo.h>)
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0))
+        return;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, name))
+            return;
+    }
+#endif
+}
 } // namespace
 
 int qtArgumentCount(int argc)
@@ -62,6 +84,8 @@ int qtArgumentCount(int argc)
 
 void setUpApplication()
 {
+    QCoreApplication::setApplicationName(QStringLiteral("mamekazoe"));
+    useUtf8CharacterType();
     installFontSubstitutions();
     QApplication::setFont(windowFont());
     // Without this every menu bar asks the session bus for a desktop-wide

@@ -15,6 +15,11 @@ int qtArgumentCount(int argc);
 // for that, and menus and message boxes show Japanese in the Japanese font.
 // Menus stay in the window, with no desktop-wide menu bar looked for, and
 // the style in use reads no image file for the menu bar's overflow button.
+// The application's name is fixed, so the windows' X11 class matches the
+// desktop entry whatever the program file is called. Under a locale whose
+// character set is not UTF-8 (the POSIX locale of a minimal system) the
+// character type becomes UTF-8, or the windows' legacy X11 titles would
+// come out garbled.
 // Call once, after the QApplication exists and before any window.
 void setUpApplication();
 

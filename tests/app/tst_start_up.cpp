@@ -1,5 +1,6 @@
-// What main() hands Qt: Qt's own options on the command line are ignored,
-// its environment variables are not.
+// What main() hands Qt and sets before the first window: Qt's own options on
+// the command line are ignored, its environment variables are not, and under
+// the POSIX locale the character type becomes UTF-8.
 #include "ui/application.h"
 #include "ui/frmmain.h"
 
@@ -7,6 +8,9 @@
 #include <QStyle>
 #include <QWindow>
 #include <QtTest>
+
+#include <clocale>
+#include <langinfo.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,11 +35,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QCOMPARE(box.windowHandle()->title(), u"ボックス"_s);
     }
+
+    void windowClassIsTheProgramName() { QCOMPARE(QCoreApplication::applicationName(), u"mamekazoe"_s); }
+
+    void posixLocaleGetsUtf8CharacterType()
+    {
+        QCOMPARE(QByteArray(nl_langinfo(CODESET)), "UTF-8"_ba);
+        // Only the character type: numbers and the rest stay POSIX.
+        QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), "C"_ba);
+    }
 };
 
 int main(int argc, char* argv[])
 {
-    // A command line full of Qt's options.
+    // A minimal system's locale, and a command line full of Qt's options.
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"})
+        qunsetenv(name);
     g_program = argv[0];
     char reverse[] = "-reverse";
     char title[] = "-qwindowtitle";
