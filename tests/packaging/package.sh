@@ -2,8 +2,10 @@
 # Builds the Debian package from the release preset (incrementally) and
 # checks what a user would install: the file list of a staged install and of
 # the .deb, the control fields, the desktop entry and metainfo validators,
-# lintian, no empty or relative RUNPATH entry in any binary, and the unpacked
-# program mapping its first window on a private X display.
+# lintian, no empty or relative RUNPATH entry in any binary, the README's
+# install holding the package's files byte for byte, and the unpacked
+# program mapping its first window on a private X display under the POSIX
+# locale, with the legacy title and the window class the desktop entry names.
 # Usage: tests/packaging/package.sh
 set -uo pipefail
 
@@ -37,7 +39,7 @@ trap finish EXIT
 trap 'xs_fail "interrupted"' INT TERM HUP
 
 xs_need_tools cmake cpack dpkg dpkg-deb desktop-file-validate appstreamcli lintian readelf file \
-    Xvfb xdotool timeout cmp
+    Xvfb xdotool xprop timeout cmp
 
 # run SECONDS COMMAND...: its output shown only when it fails.
 run() {
@@ -123,7 +125,8 @@ run 1500 cmake --build --preset release --target package
 [ -f "$deb" ] || xs_fail "cpack made no $deb"
 
 step="staged install"
-run 120 cmake --install "$build" --prefix "$work/stage"
+# As the README tells it: stripped, as the package's program is.
+run 120 cmake --install "$build" --prefix "$work/stage" --strip
 expected_files >"$work/expected"
 (cd "$work/stage" && find . -type f -printf '%P\n') >"$work/seen"
 same_list "the staged install" "$work/expected" "$work/seen"
@@ -141,6 +144,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for pkg in fonts-ipafont-gothic qt6-qpa-plugins libqt6widgets6 libc6; do
     [[ ", $depends," == *", $pkg"[\ ,]* ]] || xs_fail "Depends lacks $pkg: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+# The mail link's opener.
+[[ ", $recommends," == *", xdg-utils"[\ ,]* ]] || xs_fail "Recommends lacks xdg-utils: $recommends"
 
 step="unpack"
 run 60 dpkg -x "$deb" "$work/root"
@@ -151,6 +157,9 @@ for size in "${SIZES[@]}"; do
     [[ $(file -b "$png") == "PNG image data, $size x $size,"* ]] || xs_fail "$png: $(file -b "$png")"
 done
 [[ $(file -b "$usr/bin/mamekazoe") == *", stripped" ]] || xs_fail "the packaged program is not stripped"
+while IFS= read -r f; do
+    cmp -s "$work/stage/$f" "$usr/$f" || xs_fail "the staged install's $f differs from the package's"
+done <"$work/expected"
 
 step="validators"
 run 60 desktop-file-validate "$usr/share/applications/$appid.desktop"
@@ -158,8 +167,17 @@ grep -qx "Icon=$appid" "$usr/share/applications/$appid.desktop" || xs_fail "the 
 run 60 appstreamcli validate --no-net "$usr/share/metainfo/$appid.metainfo.xml"
 # Across the tree: the metainfo's desktop entry and icon are where it says.
 run 60 appstreamcli validate-tree --no-net "$work/root"
-grep -q "<launchable type=\"desktop-id\">$appid.desktop</launchable>" "$usr/share/metainfo/$appid.metainfo.xml" ||
+metainfo=$usr/share/metainfo/$appid.metainfo.xml
+grep -q "<launchable type=\"desktop-id\">$appid.desktop</launchable>" "$metainfo" ||
     xs_fail "the metainfo does not launch $appid.desktop"
+# What software centres search by, in both languages.
+for keyword in '<keyword>box</keyword>' '<keyword>formation</keyword>' '<keyword xml:lang="ja">まめかぞえ</keyword>' \
+    '<keyword xml:lang="ja">ボックス</keyword>'; do
+    grep -qF "$keyword" "$metainfo" || xs_fail "the metainfo lacks $keyword"
+done
+grep -q '<url type="homepage">https://' "$metainfo" || xs_fail "the metainfo has no home page"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/$appid.desktop")
+[ -n "$wm_class" ] || xs_fail "the desktop entry has no StartupWMClass"
 
 step="lintian"
 run 300 lintian --fail-on error,warning "$deb"
@@ -178,9 +196,19 @@ done
 
 step="unpacked program"
 xs_start_display
-xs_start_app "$usr/bin/mamekazoe"
+# The POSIX locale of a minimal system, for the program alone; the tools
+# here keep the UTF-8 one xsession.sh ensures.
+LANG= LC_ALL= LC_CTYPE= LANGUAGE= xs_start_app "$usr/bin/mamekazoe"
 [ "$(readlink "/proc/$xs_app_pid/exe")" = "$usr/bin/mamekazoe" ] || xs_fail "the started process is not the unpacked program"
+[ "$(tr '\0' '\n' <"/proc/$xs_app_pid/environ" | grep -c '^\(LANG\|LC_ALL\|LC_CTYPE\)=.')" -eq 0 ] ||
+    xs_fail "the program was not started under the POSIX locale"
+# xdotool finds windows by their legacy title, WM_NAME.
 xs_await_window box "$BOX"
 xs_app_running || xs_fail "the program ended after mapping \"$BOX\""
+seen=$(timeout 5 xprop -id "$box" WM_NAME WM_CLASS)
+[[ $seen == *"WM_NAME("*") = \"$BOX\""* ]] || xs_fail "the legacy title is not \"$BOX\": $seen"
+# Docks tie a window to its entry by the class, the second string.
+[[ $seen == *"WM_CLASS(STRING) = \""*"\", \"$wm_class\""* ]] ||
+    xs_fail "the window class is not the desktop entry's StartupWMClass \"$wm_class\": $seen"
 
 echo "package: $(basename "$deb") built and checked"
