@@ -79,7 +79,7 @@ void useUtf8CharacterType()
 
 int qtArgumentCount(int argc)
 {
-    return std::min(argc, 1);
+    return std::clamp(argc, 0, 1);
 }
 
 void setUpApplication()
