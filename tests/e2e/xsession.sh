@@ -74,12 +74,12 @@ xs_start_wm() {
         xs_fail "openbox did not come up within 10 s (log: $xs_work/openbox.log)"
 }
 
-# xs_start_app BINARY: its exit code lands in $xs_work/app.rc.
+# xs_start_app BINARY [ARGUMENTS...]: its exit code lands in $xs_work/app.rc.
 xs_start_app() {
     export QT_QPA_PLATFORM=xcb
     rm -f "$xs_work/app.rc" "$xs_work/app.pid"
     (
-        "$1" >"$xs_work/app.log" 2>&1 &
+        "$@" >"$xs_work/app.log" 2>&1 &
         echo $! >"$xs_work/app.pid"
         wait $!
         # Renamed into place so that a reader never sees it half written.

@@ -4,8 +4,9 @@
 # the .deb, the control fields, the desktop entry and metainfo validators,
 # lintian, no empty or relative RUNPATH entry in any binary, the README's
 # install holding the package's files byte for byte, and the unpacked
-# program mapping its first window on a private X display under the POSIX
-# locale, with the legacy title and the window class the desktop entry names.
+# program, given Qt options to ignore, mapping its first window on a private
+# X display under the POSIX locale, with the legacy title and the window
+# class the desktop entry names.
 # Usage: tests/packaging/package.sh
 set -uo pipefail
 
@@ -197,8 +198,10 @@ done
 step="unpacked program"
 xs_start_display
 # The POSIX locale of a minimal system, for the program alone; the tools
-# here keep the UTF-8 one xsession.sh ensures.
-LANG= LC_ALL= LC_CTYPE= LANGUAGE= xs_start_app "$usr/bin/mamekazoe"
+# here keep the UTF-8 one xsession.sh ensures. Qt's options on the command
+# line must change nothing: taken, the title would be XYZ, and the unknown
+# platform would end the program.
+LANG= LC_ALL= LC_CTYPE= LANGUAGE= xs_start_app "$usr/bin/mamekazoe" -qwindowtitle XYZ -platform nosuchplatform
 [ "$(readlink "/proc/$xs_app_pid/exe")" = "$usr/bin/mamekazoe" ] || xs_fail "the started process is not the unpacked program"
 [ "$(tr '\0' '\n' <"/proc/$xs_app_pid/environ" | grep -c '^\(LANG\|LC_ALL\|LC_CTYPE\)=.')" -eq 0 ] ||
     xs_fail "the program was not started under the POSIX locale"
