@@ -12,6 +12,7 @@
 #include "ui/windows.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -191,6 +192,24 @@ private slots:
         }
         const QStringList found = problems(w);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
+    // A run for one Japanese font (tests/with-font.sh) shows something only
+    // if the windows use that font, and the Latin design faces their twins.
+    void fontsInUse()
+    {
+        const QString only = qEnvironmentVariable("MAMEKAZOE_ONLY_FONT");
+        if (only.isEmpty())
+            QSKIP("not started for one font");
+        QCOMPARE(QFontInfo(mamekazoe::windowFont()).family(), only);
+        const struct {
+            const char16_t* design;
+            QString twin;
+        } latin[] = {{u"Times New Roman", u"Liberation Serif"_s}, {u"Arial", u"Liberation Sans"_s}};
+        for (const auto& [design, twin] : latin) {
+            const QString family = QFontInfo(mamekazoe::designFont({design, 9})).family();
+            QVERIFY2(family == twin || family == QString::fromUtf16(design), qPrintable(family));
+        }
     }
 
     // The scaled runs of this test are worth something only if Qt scales.
