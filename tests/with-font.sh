@@ -61,5 +61,9 @@ fi
 
 export FONTCONFIG_FILE="$dir/fonts.conf"
 export MAMEKAZOE_ONLY_FONT="$family"
-# Not exec: the trap removes the directory afterwards.
-"$@"
+# Not exec: the trap removes the directory afterwards. A test's time-out
+# ends the command too.
+"$@" &
+child=$!
+trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
+wait "$child" || { rc=$?; wait "$child" 2>/dev/null; exit "$rc"; }
