@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -53,10 +55,24 @@ public:
         return QProxyStyle::standardIcon(icon, option, widget);
     }
 };
+
+// Qt's own texts (the fields' context menus, the message boxes' buttons)
+// in Japanese whatever the locale, as every other text here is. A build
+// that cannot reach Qt's translations carries a copy.
+void installQtTranslation()
+{
+    auto* qtbase = new QTranslator(QCoreApplication::instance());
+    if (qtbase->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qtbase->load(QStringLiteral(":/i18n/qtbase_ja.qm")))
+        QCoreApplication::installTranslator(qtbase);
+    else
+        delete qtbase;
+}
 } // namespace
 
 void setUpApplication()
 {
+    installQtTranslation();
     installFontSubstitutions();
     QApplication::setFont(windowFont());
     // Without this every menu bar asks the session bus for a desktop-wide
