@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include "ui/design.h"
+#include "ui/fontcheck.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -80,6 +81,7 @@ void setUpApplication()
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // The style in use (the desktop's, or -style), so nothing but the icon changes.
     QApplication::setStyle(new Style(QStyleFactory::create(QApplication::style()->name())));
+    warnWithoutJapaneseFont();
 }
 
 } // namespace mamekazoe

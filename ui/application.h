@@ -9,7 +9,8 @@ namespace mamekazoe {
 // for that, and menus and message boxes show Japanese in the Japanese font.
 // Menus stay in the window, with no desktop-wide menu bar looked for, and
 // the style in use reads no image file for the menu bar's overflow button.
-// Qt's own texts are Japanese whatever the locale.
+// Qt's own texts are Japanese whatever the locale. Without a Japanese font
+// the user is told, in ASCII, what to install; the run goes on.
 // Call once, after the QApplication exists and before any window.
 void setUpApplication();
 
