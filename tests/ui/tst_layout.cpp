@@ -90,6 +90,17 @@ QStringList problems(QWidget* window)
                 [](QRect r) { return r.width() > 1 && r.height() > 1; }(w->geometry().intersected(other->geometry())))
                 found << w->objectName() + u" overlaps "_s + other->objectName();
         }
+        // A caption that runs up to the field beside it reads as part of it.
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && !label->text().isEmpty() &&
+                                                    !label->alignment().testFlag(Qt::AlignRight)) {
+            const int textEnd = label->x() + label->contentsRect().left() +
+                                QFontMetrics(label->font()).horizontalAdvance(label->text());
+            for (QWidget* other : all)
+                if (other != w && other->parentWidget() == w->parentWidget() && other->isVisibleTo(window) &&
+                    other->x() > label->x() && other->y() < label->geometry().bottom() &&
+                    label->y() < other->geometry().bottom() && textEnd + 2 > other->x())
+                    found << w->objectName() + u" touches "_s + other->objectName();
+        }
         // Nothing in a frame may sit on the line drawn below its caption.
         if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
             frame && !frame->contentsRect().contains(w->geometry()))
