@@ -18,7 +18,7 @@ if ! command -v fc-list >/dev/null; then
 fi
 
 # Kana or kanji: a font with either would stand in for Japanese text.
-japanese=$( (fc-list ':charset=3042' family; fc-list ':charset=99ac' family) | sort -u)
+japanese=$( (fc-list ':charset=3042' --format '%{family}\n'; fc-list ':charset=99ac' --format '%{family}\n') | sort -u)
 
 if [ "$family" != none ] &&
     ! printf '%s\n' "$japanese" | tr ',' '\n' | grep -qxF -- "$family"; then
@@ -53,7 +53,7 @@ xml_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g'; }
     echo '</fontconfig>'
 } >"$dir/fonts.conf"
 
-left=$(FONTCONFIG_FILE="$dir/fonts.conf" fc-list ':charset=3042' family | sort -u)
+left=$(FONTCONFIG_FILE="$dir/fonts.conf" fc-list ':charset=3042' --format '%{family}\n' | sort -u)
 if [ "$family" = none ] && [ -n "$left" ]; then
     echo "with-font.sh: could not hide every Japanese font: $left" >&2
     exit 1
