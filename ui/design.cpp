@@ -52,8 +52,10 @@ const DesignFamily kDesignFamilies[] = {
 #else
     {u"MS UI Gothic", {u"IPAPGothic", u"Noto Sans CJK JP", u"VL PGothic", u"IPAGothic", u"Yu Gothic UI", u"Meiryo UI"}},
 #endif
-    {u"Times New Roman", {u"Liberation Serif", u"Tinos", u"DejaVu Serif", u"IPAPMincho"}},
-    {u"Arial", {u"Liberation Sans", u"Arimo", u"DejaVu Sans", u"IPAPGothic"}},
+    // Nimbus (URW, with Ghostscript) has the metrics of Times and Helvetica,
+    // which Times New Roman and Arial share.
+    {u"Times New Roman", {u"Liberation Serif", u"Tinos", u"Nimbus Roman", u"DejaVu Serif", u"IPAPMincho"}},
+    {u"Arial", {u"Liberation Sans", u"Arimo", u"Nimbus Sans", u"DejaVu Sans", u"IPAPGothic"}},
 };
 
 // Design family -> the first of its stand-ins that is installed. A name no
