@@ -3,11 +3,17 @@
 # finds, or with none at all:
 #   tests/with-font.sh "Noto Sans CJK JP" command...
 #   tests/with-font.sh none command...
+#   tests/with-font.sh --hide "Liberation Sans" IPAPGothic command...
 # Every other font that has kana or kanji is rejected through a private
 # fontconfig file that includes the system's. Exits 77 (a skipped test) when
 # the family is not installed. The family is passed on in MAMEKAZOE_ONLY_FONT.
 set -euo pipefail
 
+hide=()
+while [ "${1:-}" = --hide ]; do
+    hide+=("$2")
+    shift 2
+done
 family=$1
 shift
 system=${FONTCONFIG_FILE:-/etc/fonts/fonts.conf}
@@ -49,6 +55,10 @@ xml_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g'; }
                 "$(printf '%s' "$name" | xml_escape)"
         done
     done <<<"$japanese"
+    for name in "${hide[@]}"; do
+        printf '    <pattern><patelt name="family"><string>%s</string></patelt></pattern>\n' \
+            "$(printf '%s' "$name" | xml_escape)"
+    done
     echo '  </rejectfont></selectfont>'
     echo '</fontconfig>'
 } >"$dir/fonts.conf"

@@ -12,6 +12,7 @@
 #include "ui/windows.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -218,6 +219,8 @@ private slots:
             QString twin;
         } latin[] = {{u"Times New Roman", u"Liberation Serif"_s}, {u"Arial", u"Liberation Sans"_s}};
         for (const auto& [design, twin] : latin) {
+            if (!QFontDatabase::hasFamily(twin))
+                continue;
             const QString family = QFontInfo(mamekazoe::designFont({design, 9})).family();
             QVERIFY2(family == twin || family == QString::fromUtf16(design), qPrintable(family));
         }
