@@ -1,13 +1,16 @@
 #include "ui/application.h"
 
 #include "ui/design.h"
+#include "ui/fontcheck.h"
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <algorithm>
 #include <clocale>
@@ -75,6 +78,19 @@ void useUtf8CharacterType()
     }
 #endif
 }
+
+// Qt's own texts (the fields' context menus, the message boxes' buttons)
+// in Japanese whatever the locale, as every other text here is. A build
+// that cannot reach Qt's translations carries a copy.
+void installQtTranslation()
+{
+    auto* qtbase = new QTranslator(QCoreApplication::instance());
+    if (qtbase->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qtbase->load(QStringLiteral(":/i18n/qtbase_ja.qm")))
+        QCoreApplication::installTranslator(qtbase);
+    else
+        delete qtbase;
+}
 } // namespace
 
 int qtArgumentCount(int argc)
@@ -86,6 +102,7 @@ void setUpApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("mamekazoe"));
     useUtf8CharacterType();
+    installQtTranslation();
     installFontSubstitutions();
     QApplication::setFont(windowFont());
     // Without this every menu bar asks the session bus for a desktop-wide
@@ -93,6 +110,7 @@ void setUpApplication()
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // The style in use (the desktop's, or QT_STYLE_OVERRIDE), so nothing but the icon changes.
     QApplication::setStyle(new Style(QStyleFactory::create(QApplication::style()->name())));
+    warnWithoutJapaneseFont();
 }
 
 } // namespace mamekazoe

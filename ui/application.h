@@ -20,6 +20,8 @@ int qtArgumentCount(int argc);
 // character set is not UTF-8 (the POSIX locale of a minimal system) the
 // character type becomes UTF-8, or the windows' legacy X11 titles would
 // come out garbled.
+// Qt's own texts are Japanese whatever the locale. Without a Japanese font
+// the user is told, in ASCII, what to install; the run goes on.
 // Call once, after the QApplication exists and before any window.
 void setUpApplication();
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QWidget>
 
@@ -39,14 +40,22 @@ QRect twipsRect(const QRect& design)
 namespace {
 struct DesignFamily {
     const char16_t* name;
-    const char16_t* installed[4]; // best first
+    const char16_t* installed[8]; // best first, after the design family itself
 };
 
 // Japanese UI Gothic first, then the metric twins of the Windows core fonts.
+// "MS UI Gothic" is an optional feature of Windows outside Japan; the UI
+// gothics every Windows ships come next there.
 const DesignFamily kDesignFamilies[] = {
-    {u"MS UI Gothic", {u"IPAPGothic", u"Noto Sans CJK JP", u"VL PGothic", u"IPAGothic"}},
-    {u"Times New Roman", {u"Liberation Serif", u"Tinos", u"DejaVu Serif", u"IPAPMincho"}},
-    {u"Arial", {u"Liberation Sans", u"Arimo", u"DejaVu Sans", u"IPAPGothic"}},
+#ifdef Q_OS_WIN
+    {u"MS UI Gothic", {u"Yu Gothic UI", u"Meiryo UI", u"IPAPGothic", u"Noto Sans CJK JP", u"VL PGothic", u"IPAGothic"}},
+#else
+    {u"MS UI Gothic", {u"IPAPGothic", u"Noto Sans CJK JP", u"VL PGothic", u"IPAGothic", u"Yu Gothic UI", u"Meiryo UI"}},
+#endif
+    // Nimbus (URW, with Ghostscript) has the metrics of Times and Helvetica,
+    // which Times New Roman and Arial share.
+    {u"Times New Roman", {u"Liberation Serif", u"Tinos", u"Nimbus Roman", u"DejaVu Serif", u"IPAPMincho"}},
+    {u"Arial", {u"Liberation Sans", u"Arimo", u"Nimbus Sans", u"DejaVu Sans", u"IPAPGothic"}},
 };
 
 // Design family -> the first of its stand-ins that is installed. A name no
@@ -62,10 +71,17 @@ const QHash<QString, QString>& installedFamilies()
             have.insert(family.section(QStringLiteral(" ["), 0, 0).toCaseFolded());
         QHash<QString, QString> out;
         for (const DesignFamily& d : kDesignFamilies) {
+            const QString design = QString::fromUtf16(d.name);
+            if (have.contains(design.toCaseFolded())) {
+                out.insert(design, design);
+                continue;
+            }
             for (const char16_t* candidate : d.installed) {
+                if (!candidate)
+                    break;
                 const QString name = QString::fromUtf16(candidate);
                 if (have.contains(name.toCaseFolded())) {
-                    out.insert(QString::fromUtf16(d.name), name);
+                    out.insert(design, name);
                     break;
                 }
             }
@@ -88,7 +104,8 @@ void installFontSubstitutions()
     for (const DesignFamily& d : kDesignFamilies) {
         QStringList stand;
         for (const char16_t* candidate : d.installed)
-            stand << QString::fromUtf16(candidate);
+            if (candidate)
+                stand << QString::fromUtf16(candidate);
         QFont::insertSubstitutions(QString::fromUtf16(d.name), stand);
     }
 }
@@ -157,31 +174,203 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
         if (row.font.family)
             w->setFont(designFont(row.font));
         w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-        // Japanese fonts here have taller lines than the design's font: a
-        // control too low for its caption grows downwards.
-        // Labels grow downwards; a button grows about its middle, so that its
-        // caption stays on the line the design gave it.
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            int needed = 0;
-            if (row.flags.testFlag(DesignFlag::WordWrap)) {
-                label->setWordWrap(true);
-                needed = label->heightForWidth(label->width());
-            } else if (row.font.family) {
-                needed = QFontMetrics(label->font()).height() + 2 * label->frameWidth();
-            }
-            if (needed > label->height())
-                label->resize(label->width(), needed);
-        } else if (row.kind == Kind::Option || row.kind == Kind::Check) {
-            if (QFontMetrics(w->font()).lineSpacing() > w->height()) {
-                const int needed = w->sizeHint().height();
-                w->setGeometry(w->x(), w->y() - (needed - w->height()) / 2, w->width(), needed);
-            }
-        }
+        if (auto* label = qobject_cast<QLabel*>(w); label && row.flags.testFlag(DesignFlag::WordWrap))
+            label->setWordWrap(true);
         m_widgets.insert(w->objectName(), w);
     }
+    // In table order: a control that has grown is in the way of the later ones.
+    for (const DesignRow& row : rows)
+        fitCaption(m_widgets.value(QString::fromUtf16(row.name)));
     for (QWidget* w : std::as_const(m_widgets))
         if (auto* frame = qobject_cast<QGroupBox*>(w))
             keepBelowTitle(frame);
+}
+
+namespace {
+// Space kept between a caption and the control beside it.
+int captionGap()
+{
+    return std::max(2, twips(45));
+}
+
+bool overlapRows(const QRect& a, const QRect& b)
+{
+    return a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+bool overlapColumns(const QRect& a, const QRect& b)
+{
+    return a.left() < b.right() && b.left() < a.right();
+}
+
+QList<QWidget*> siblings(const QWidget* w)
+{
+    QList<QWidget*> out;
+    for (QWidget* s : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (s != w && !s->isWindow())
+            out << s;
+    return out;
+}
+
+// The nearest sibling to the right that shares a row with w, if any.
+QWidget* rightNeighbour(const QWidget* w)
+{
+    QWidget* nearest = nullptr;
+    for (QWidget* s : siblings(w))
+        if (overlapRows(s->geometry(), w->geometry()) && s->x() > w->x() + w->width() / 2 &&
+            (!nearest || s->x() < nearest->x()))
+            nearest = s;
+    return nearest;
+}
+
+// The widest its text can be: a field with a length limit needs no more
+// than that many of the widest digits.
+int fieldNeeds(const QLineEdit* edit)
+{
+    if (edit->maxLength() <= 0 || edit->maxLength() > 32)
+        return edit->width();
+    const QFontMetrics fm(edit->font());
+    int digit = 0;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
+    const QMargins text = edit->textMargins();
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
+    // Qt keeps 2 pixels either side of the text and one for the cursor.
+    return digit * static_cast<int>(edit->maxLength()) + text.left() + text.right() + 2 * frame + 4 + 1;
+}
+
+// The first column right of w that it may not take: its neighbour's, less
+// a gap, or the end of its parent's contents.
+int rightLimit(const QWidget* w)
+{
+    int right = w->parentWidget()->contentsRect().right() + 1;
+    if (const QWidget* s = rightNeighbour(w))
+        right = std::min(right, s->x() - captionGap());
+    return right;
+}
+
+// Widens w to width, rightwards: into the free space of its parent, moving
+// an option or check box on its right over as far as that one has room,
+// widening a frame it sits in, and taking the spare room of a field with a
+// length limit on its right. Returns whether it got all of it.
+bool growRight(QWidget* w, int width)
+{
+    if (width <= w->width())
+        return true;
+    QWidget* next = rightNeighbour(w);
+    if (auto* button = qobject_cast<QAbstractButton*>(next); button && !qobject_cast<QPushButton*>(button)) {
+        // Half a full-width character between a caption and the next circle
+        // or box reads as a gap; the bare minimum does not.
+        const int wanted = w->x() + width + QFontMetrics(w->font()).horizontalAdvance(u'\u3000') / 2 - next->x();
+        const int shift = std::min(wanted, rightLimit(next) - (next->x() + next->width()));
+        if (shift > 0)
+            next->move(next->x() + shift, next->y());
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
+        frame && !next && w->x() + width > rightLimit(w))
+        growRight(frame, frame->width() + w->x() + width - rightLimit(w));
+    if (auto* edit = qobject_cast<QLineEdit*>(next); edit && w->x() + width > rightLimit(w)) {
+        const int take = std::min(edit->width() - fieldNeeds(edit), w->x() + width - rightLimit(w));
+        if (take > 0)
+            edit->setGeometry(edit->geometry().adjusted(take, 0, 0, 0));
+    }
+    w->resize(std::max(w->width(), std::min(width, rightLimit(w) - w->x())), w->height());
+    return w->width() >= width;
+}
+
+// The free rows about w in its parent: from the bottom of the nearest
+// sibling above that shares a column with it to the top of the nearest
+// below (exclusive). A sibling overlapping w by design does not count.
+std::pair<int, int> freeRows(const QWidget* w)
+{
+    const QRect g = w->geometry();
+    const QRect contents = w->parentWidget()->contentsRect();
+    int top = contents.top();
+    int bottom = contents.bottom() + 1;
+    for (const QWidget* s : siblings(w)) {
+        const QRect r = s->geometry();
+        if (!overlapColumns(r, g))
+            continue;
+        if (r.center().y() < g.center().y())
+            top = std::max(top, r.bottom() + 1);
+        else
+            bottom = std::min(bottom, r.top());
+    }
+    return {std::min(top, g.top()), std::max(bottom, g.bottom() + 1)};
+}
+
+// Makes w up to height high about its middle, so that its caption stays on
+// the line the design gave it, as far as the free rows allow.
+void growVertically(QWidget* w, int height)
+{
+    const QRect g = w->geometry();
+    if (height <= g.height())
+        return;
+    const auto [top, bottom] = freeRows(w);
+    height = std::min(height, bottom - top);
+    int y = std::max(top, g.top() - (height - g.height()) / 2);
+    y = std::min(y, bottom - height);
+    w->setGeometry(g.x(), y, g.width(), height);
+}
+
+int indicatorWidth(const QAbstractButton* button, bool radio)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    const QStyle* style = button->style();
+    return style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &opt, button) +
+           style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &opt,
+                              button);
+}
+
+int indicatorHeight(const QAbstractButton* button, bool radio)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    return button->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight,
+                                        &opt, button);
+}
+} // namespace
+
+// The designs were drawn for a font with short lines and narrow punctuation;
+// Japanese fonts here have taller lines and some a full-width "・". A control
+// whose caption does not fit takes the room it needs from free space around
+// it; where it fits, it stays as designed.
+void fitCaption(QWidget* w)
+{
+    const QFontMetrics fm(w->font());
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->wordWrap()) {
+            // Further lines go below: the first stays where the design put it.
+            if (const int needed = label->heightForWidth(label->width()); needed > label->height())
+                label->resize(label->width(), needed);
+            return;
+        }
+        const int frame = 2 * label->frameWidth();
+        // A right-aligned label holds a result, sized for the longest by design.
+        if (!label->alignment().testFlag(Qt::AlignRight))
+            growRight(label, fm.horizontalAdvance(label->text()) + frame);
+        growVertically(label, fm.height() + frame);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        const int frame = 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
+        if (fm.height() + frame > edit->height())
+            growVertically(edit, fm.height() + frame + 2);
+    } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
+        auto* button = static_cast<QAbstractButton*>(w);
+        const bool radio = qobject_cast<QRadioButton*>(w);
+        int lines = 1;
+        if (!growRight(button, indicatorWidth(button, radio) + fm.horizontalAdvance(button->text())))
+            if (const auto* wrap = dynamic_cast<const WrapRadioButton*>(button))
+                lines = wrap->lineCount();
+        const int needed = std::max(fm.lineSpacing() * lines, indicatorHeight(button, radio));
+        // Two more for the focus frame drawn about the caption.
+        if (needed > button->height())
+            growVertically(button, needed + 2);
+    }
 }
 
 void keepBelowTitle(QGroupBox* frame)
@@ -199,7 +388,17 @@ void keepBelowTitle(QGroupBox* frame)
         bottom = std::max(bottom, c->geometry().bottom());
     }
     const int wanted = frame->contentsRect().top() - top;
-    const int room = frame->contentsRect().bottom() - bottom;
+    int room = frame->contentsRect().bottom() - bottom;
+    // A taller caption than the design's: the frame takes what it lacks
+    // from free space below it.
+    if (wanted > room && frame->parentWidget()) {
+        const int free = freeRows(frame).second - (frame->y() + frame->height());
+        const int grow = std::min(wanted - room, free);
+        if (grow > 0) {
+            frame->resize(frame->width(), frame->height() + grow);
+            room += grow;
+        }
+    }
     if (const int shift = std::min(wanted, room); shift > 0)
         for (QWidget* c : contents)
             c->move(c->x(), c->y() + shift);
@@ -226,6 +425,14 @@ QString WrapRadioButton::wrapped(int width) const
             return first + u'\n' + caption.mid(at + 1);
     }
     return caption;
+}
+
+int WrapRadioButton::lineCount() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+    return static_cast<int>(wrapped(contents.width()).count(u'\n')) + 1;
 }
 
 void WrapRadioButton::paintEvent(QPaintEvent*)

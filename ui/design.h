@@ -77,6 +77,10 @@ private:
     QHash<QString, QWidget*> m_widgets;
 };
 
+// Gives a control the room its caption needs in its font, taken from free
+// space around it; a control whose caption fits stays where it is.
+void fitCaption(QWidget* w);
+
 // Moves a frame's contents down together so that none sits on the line
 // the style draws below the caption, as far as the frame has room.
 void keepBelowTitle(QGroupBox* frame);
@@ -90,6 +94,9 @@ void tabToCheckedOnly(QRadioButton* option);
 class WrapRadioButton : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
+
+    // 1, or 2 where the caption wraps at the button's present width.
+    int lineCount() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

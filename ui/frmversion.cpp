@@ -116,6 +116,8 @@ void FrmVersion::createControls()
     shrinkFontToFit(author);
     LblMail = design.get<QLabel>(u"LblMail");
     LblMail->setText(QString::fromUtf8(MAMEKAZOE_CONTACT_UTF8));
+    // The address is set at build time; a wider face than Arial's twins needs room.
+    fitCaption(LblMail);
     LblMail->setCursor(Qt::UpArrowCursor);
     LblMail->installEventFilter(this);
 }

@@ -13,12 +13,17 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QStyle>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace mamekazoe;
@@ -36,6 +41,14 @@ QList<QImage> grabEveryWindow()
     for (const auto& w : windows)
         images << w->grab().toImage();
     return images;
+}
+
+// For a test run alone; the windows' pictures without it come first.
+void setUpOnce()
+{
+    static bool done = false;
+    if (!std::exchange(done, true))
+        setUpApplication();
 }
 
 bool anyPixelPainted(const QImage& image)
@@ -58,7 +71,7 @@ private slots:
     void windowsLookAsTheyDidWithout()
     {
         const QList<QImage> before = grabEveryWindow();
-        setUpApplication();
+        setUpOnce();
         const QList<QImage> after = grabEveryWindow();
         QCOMPARE(after.size(), before.size());
         for (qsizetype i = 0; i < before.size(); ++i) {
@@ -76,6 +89,42 @@ private slots:
             const QFont asked = designFont({design, 9});
             QCOMPARE(asked.family(), reached);
             QVERIFY(QFontDatabase::hasFamily(asked.family()));
+        }
+    }
+
+    // Run under LANG=C: the menus Qt makes itself must still be Japanese.
+    void contextMenusAreJapanese_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("items");
+        QTest::newRow("box window's amount field") << u"FrmMain"_s << 7;
+        QTest::newRow("bet text window") << u"FrmClipBoard"_s << 2;
+    }
+    void contextMenusAreJapanese()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, items);
+        setUpOnce();
+        // The menus are children of their fields.
+        std::unique_ptr<QWidget> w;
+        QMenu* menu = nullptr;
+        if (window == u"FrmMain"_s) {
+            w.reset(new FrmMain);
+            menu = w->findChild<QLineEdit*>(u"Txt金額"_s)->createStandardContextMenu();
+        } else {
+            w.reset(new FrmClipBoard);
+            menu = w->findChild<QPlainTextEdit*>(u"TxtClipBoard"_s)->createStandardContextMenu();
+        }
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                texts << action->text();
+        QCOMPARE(texts.size(), items);
+        // Only the access key and the shortcut may be Latin: "元に戻す(&U)\tCtrl+Z".
+        static const QRegularExpression latin(u"[A-Za-z]"_s);
+        for (const QString& text : std::as_const(texts)) {
+            const QString caption = text.section(u'\t', 0, 0).remove(QRegularExpression(u"\\(&.\\)"_s));
+            QVERIFY2(!caption.isEmpty() && !caption.contains(latin), qPrintable(text));
         }
     }
 

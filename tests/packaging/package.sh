@@ -142,7 +142,7 @@ same_list "the package" "$work/expected.deb" "$work/seen.deb"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || xs_fail "no Maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
 # The font is named by hand; the Qt libraries come from dpkg-shlibdeps.
-for pkg in fonts-ipafont-gothic qt6-qpa-plugins libqt6widgets6 libc6; do
+for pkg in fonts-ipafont-gothic qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libc6; do
     [[ ", $depends," == *", $pkg"[\ ,]* ]] || xs_fail "Depends lacks $pkg: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

@@ -12,6 +12,8 @@
 #include "ui/windows.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -88,6 +90,17 @@ QStringList problems(QWidget* window)
                 // The designs let neighbours touch by a twip-rounding pixel.
                 [](QRect r) { return r.width() > 1 && r.height() > 1; }(w->geometry().intersected(other->geometry())))
                 found << w->objectName() + u" overlaps "_s + other->objectName();
+        }
+        // A caption that runs up to the field beside it reads as part of it.
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && !label->text().isEmpty() &&
+                                                    !label->alignment().testFlag(Qt::AlignRight)) {
+            const int textEnd = label->x() + label->contentsRect().left() +
+                                QFontMetrics(label->font()).horizontalAdvance(label->text());
+            for (QWidget* other : all)
+                if (other != w && other->parentWidget() == w->parentWidget() && other->isVisibleTo(window) &&
+                    other->x() > label->x() && other->y() < label->geometry().bottom() &&
+                    label->y() < other->geometry().bottom() && textEnd + 2 > other->x())
+                    found << w->objectName() + u" touches "_s + other->objectName();
         }
         // Nothing in a frame may sit on the line drawn below its caption.
         if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
@@ -191,6 +204,26 @@ private slots:
         }
         const QStringList found = problems(w);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
+    // A run for one Japanese font (tests/with-font.sh) shows something only
+    // if the windows use that font, and the Latin design faces their twins.
+    void fontsInUse()
+    {
+        const QString only = qEnvironmentVariable("MAMEKAZOE_ONLY_FONT");
+        if (only.isEmpty())
+            QSKIP("not started for one font");
+        QCOMPARE(QFontInfo(mamekazoe::windowFont()).family(), only);
+        const struct {
+            const char16_t* design;
+            QString twin;
+        } latin[] = {{u"Times New Roman", u"Liberation Serif"_s}, {u"Arial", u"Liberation Sans"_s}};
+        for (const auto& [design, twin] : latin) {
+            if (!QFontDatabase::hasFamily(twin))
+                continue;
+            const QString family = QFontInfo(mamekazoe::designFont({design, 9})).family();
+            QVERIFY2(family == twin || family == QString::fromUtf16(design), qPrintable(family));
+        }
     }
 
     // The scaled runs of this test are worth something only if Qt scales.
