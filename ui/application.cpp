@@ -42,6 +42,8 @@ public:
 };
 
 class Style : public QProxyStyle {
+    Q_OBJECT
+
 public:
     using QProxyStyle::QProxyStyle;
 
@@ -67,3 +69,5 @@ void setUpApplication()
 }
 
 } // namespace mamekazoe
+
+#include "application.moc"

@@ -88,6 +88,8 @@ void tabToCheckedOnly(QRadioButton* option);
 // An option button whose caption wraps onto a second line when it does not
 // fit, breaking after a "・" where it can; text() keeps the caption intact.
 class WrapRadioButton : public QRadioButton {
+    Q_OBJECT
+
 public:
     using QRadioButton::QRadioButton;
 

@@ -18,6 +18,8 @@ class QRadioButton;
 namespace mamekazoe {
 
 class FrmFormation : public QMainWindow {
+    Q_OBJECT
+
 public:
     FrmFormation();
 

@@ -13,6 +13,8 @@ class QRadioButton;
 namespace mamekazoe {
 
 class FrmMain : public QMainWindow {
+    Q_OBJECT
+
 public:
     FrmMain();
 

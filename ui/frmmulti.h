@@ -14,6 +14,8 @@ class QRadioButton;
 namespace mamekazoe {
 
 class FrmMulti : public QMainWindow {
+    Q_OBJECT
+
 public:
     FrmMulti();
 

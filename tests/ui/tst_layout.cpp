@@ -43,7 +43,7 @@ QString clipped(QWidget* w)
         const int lines = fm.horizontalAdvance(radio->text()) <= room ? 1 : 2;
         // Two lines only where the button wraps, at a "・" that leaves both halves fitting.
         bool fits = lines == 1;
-        if (!fits && dynamic_cast<mamekazoe::WrapRadioButton*>(radio)) {
+        if (!fits && qobject_cast<mamekazoe::WrapRadioButton*>(radio)) {
             const QString text = radio->text();
             for (qsizetype at = text.indexOf(u'・'); at >= 0 && !fits; at = text.indexOf(u'・', at + 1))
                 fits = fm.horizontalAdvance(text.left(at + 1)) <= room && fm.horizontalAdvance(text.mid(at + 1)) <= room;
