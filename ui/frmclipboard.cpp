@@ -39,9 +39,9 @@ FrmClipBoard::FrmClipBoard()
 
 void FrmClipBoard::DispMessage(QString countText, QString totalText)
 {
-    if (!Module1::ClipEnabled)
+    if (!Module1::ClipEnabled())
         return;
-    TxtClipBoard->setPlainText(withLfLines(Module1::ClipText + u"\r\n\r\n" + countText + u"    " + totalText));
+    TxtClipBoard->setPlainText(withLfLines(Module1::ClipText() + u"\r\n\r\n" + countText + u"    " + totalText));
 }
 
 void FrmClipBoard::showWithoutFocus()

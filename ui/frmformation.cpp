@@ -4,10 +4,7 @@
 #include "core/numbers.h"
 #include "ui/calculator.h"
 #include "ui/design.h"
-#include "ui/frmclipboard.h"
-#include "ui/module1.h"
 #include "ui/numericfield.h"
-#include "ui/windows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -190,7 +187,6 @@ void FrmFormation::setTabOrder()
 void FrmFormation::load()
 {
     Num馬 = 18;
-    MnuCopyPaste->setChecked(Module1::ClipEnabled);
 }
 
 void FrmFormation::betTypeClick(int index)
@@ -303,18 +299,13 @@ QString FrmFormation::tickedNumbers(int column) const
 
 void FrmFormation::DispClip()
 {
-    if (!Module1::ClipEnabled)
-        return;
     QString text = QString::fromUtf16(kLineLabels[0]) + tickedNumbers(0) + u"\r\n" + QString::fromUtf16(kLineLabels[1]) +
                    tickedNumbers(1);
     // Visible in the window, also while the window itself is minimized.
     if (!Fra馬[2]->isHidden())
         text += u"\r\n" + QString::fromUtf16(kLineLabels[2]) + tickedNumbers(2);
     text += u"\r\n各" + Txt金額->text() + u"円";
-    Module1::ClipText = text;
-    FrmClipBoard* clip = Windows::frmClipBoard();
-    clip->DispMessage(LblAns->text(), Txt総額->text());
-    clip->showWithoutFocus();
+    publishBetText(text, LblAns->text(), Txt総額->text());
 }
 
 bool FrmFormation::eventFilter(QObject* watched, QEvent* event)

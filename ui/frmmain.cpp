@@ -4,10 +4,8 @@
 #include "core/numbers.h"
 #include "ui/calculator.h"
 #include "ui/design.h"
-#include "ui/frmclipboard.h"
 #include "ui/module1.h"
 #include "ui/numericfield.h"
-#include "ui/windows.h"
 
 #include <QAction>
 #include <QLabel>
@@ -103,7 +101,6 @@ void FrmMain::load()
 {
     SelType = 0;
     Opt式別[0]->setText(QStringLiteral("馬連・枠連・ワイド"));
-    MnuCopyPaste->setChecked(Module1::ClipEnabled);
 }
 
 void FrmMain::familyClick()
@@ -123,17 +120,14 @@ void FrmMain::calculate()
     const std::optional<std::int32_t> count = n ? BoxCount(*n, family) : std::nullopt;
     const QString label = QString::fromUtf8(BoxLabel(family));
     if (count)
-        Module1::ClipText = label;
+        Module1::setClipText(label);
     const bool priced = showResults(LblAns, Lbl総額, count, Txt金額->text());
     TxtLeft->setFocus(Qt::OtherFocusReason);
 
     // Without a total there is nothing sound to copy.
-    if (!Module1::ClipEnabled || !priced)
-        return;
-    Module1::ClipText = label + TxtLeft->text() + u"頭ボックス 各" + Txt金額->text() + u"円";
-    FrmClipBoard* clip = Windows::frmClipBoard();
-    clip->DispMessage(LblAns->text(), Lbl総額->text());
-    clip->showWithoutFocus();
+    if (priced)
+        publishBetText(label + TxtLeft->text() + u"頭ボックス 各" + Txt金額->text() + u"円", LblAns->text(),
+                       Lbl総額->text());
 }
 
 } // namespace mamekazoe

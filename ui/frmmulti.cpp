@@ -4,11 +4,9 @@
 #include "core/numbers.h"
 #include "ui/calculator.h"
 #include "ui/design.h"
-#include "ui/frmclipboard.h"
 #include "ui/message.h"
 #include "ui/module1.h"
 #include "ui/numericfield.h"
-#include "ui/windows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,7 +52,6 @@ FrmMulti::FrmMulti()
     createControls();
     createMenus();
     createConnections();
-    load();
 }
 
 void FrmMulti::createControls()
@@ -119,11 +116,6 @@ void FrmMulti::createConnections()
                                 QStringLiteral("エラー"), false});
 }
 
-void FrmMulti::load()
-{
-    MnuCopyPaste->setChecked(Module1::ClipEnabled);
-}
-
 void FrmMulti::betTypeClick(int index)
 {
     if (index == 0) {
@@ -166,17 +158,14 @@ void FrmMulti::calculate()
     }
     const bool multi = Chkマルチ->isChecked();
     const QString prefix = QString::fromUtf8(MultiPrefix(betType, axisCount, multi));
-    Module1::ClipText = prefix;
+    Module1::setClipText(prefix);
     const bool priced = showResults(LblAns, Lbl総額, MultiCount(betType, axisCount, multi, *n), Txt金額->text());
     ControlSet(TxtNum馬);
 
     // Without a total there is nothing sound to copy.
-    if (!Module1::ClipEnabled || !priced)
-        return;
-    Module1::ClipText = prefix + TxtNum馬->text() + u"頭流し 各" + Txt金額->text() + u"円";
-    FrmClipBoard* clip = Windows::frmClipBoard();
-    clip->DispMessage(LblAns->text(), Lbl総額->text());
-    clip->showWithoutFocus();
+    if (priced)
+        publishBetText(prefix + TxtNum馬->text() + u"頭流し 各" + Txt金額->text() + u"円", LblAns->text(),
+                       Lbl総額->text());
 }
 
 } // namespace mamekazoe

@@ -23,7 +23,6 @@ private:
     void createControls();
     void createMenus();
     void createConnections();
-    void load();
 
     void betTypeClick(int index);
     void axisClick(int index);

@@ -299,10 +299,10 @@ private slots:
                            .arg(model.betType)
                            .arg(model.size)))
                 return;
-            if (!check(copyPaste->isChecked() == model.clipOn && Module1::ClipEnabled == model.clipOn,
+            if (!check(copyPaste->isChecked() == model.clipOn && Module1::ClipEnabled() == model.clipOn,
                        u"switch"_s))
                 return;
-            if (!check(Module1::ClipText == model.clipText, u"ClipText "_s + Module1::ClipText))
+            if (!check(Module1::ClipText() == model.clipText, u"ClipText "_s + Module1::ClipText()))
                 return;
             mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
             if (!check(bool(clip) == model.clipWindow.has_value(), u"bet text window open"_s))

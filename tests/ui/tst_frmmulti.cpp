@@ -91,7 +91,7 @@ private slots:
     void startsInDesignState()
     {
         QFETCH(bool, clipEnabled);
-        Module1::ClipEnabled = clipEnabled;
+        Module1::setClipEnabled(clipEnabled);
         open();
         QCOMPARE(w->objectName(), u"FrmMulti"_s);
         QCOMPARE(w->windowTitle(), u"マルチ(流し)"_s);
@@ -239,7 +239,7 @@ private slots:
         MessageLog log;
         open();
         mnuCopyPaste()->trigger();
-        QVERIFY(Module1::ClipEnabled);
+        QVERIFY(Module1::ClipEnabled());
         clickAll(clicks);
         if (amount != txt金額()->text())
             typeIntoCut(txt金額(), amount);
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(log.messages.size(), 0);
         QCOMPARE(lblAns()->text(), count);
         QCOMPARE(lbl総額()->text(), total);
-        QCOMPARE(Module1::ClipText, betText);
+        QCOMPARE(Module1::ClipText(), betText);
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());
         QCOMPARE(clip->text(), betText + u"\n\n"_s + count + u"    "_s + total);
@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(log.messages[0].text, kHorseMessage);
         QCOMPARE(lblAns()->text(), u"816点"_s);
         QCOMPARE(lbl総額()->text(), u"81,600円"_s);
-        QCOMPARE(Module1::ClipText, kFreshBetText);
+        QCOMPARE(Module1::ClipText(), kFreshBetText);
         QCOMPARE(Windows::openFrmClipBoard(), clip);
         QCOMPARE(clip->text(), kFreshWindowText);
         QCOMPARE(txtNum馬()->text(), horses);
@@ -379,10 +379,10 @@ private slots:
         QCOMPARE(totalsAtMessage, QStringList{total});
         QCOMPARE(Windows::openFrmClipBoard(), clip);
         if (betText.isEmpty()) {
-            QCOMPARE(Module1::ClipText, u"3連単 軸1頭マルチ "_s);
+            QCOMPARE(Module1::ClipText(), u"3連単 軸1頭マルチ "_s);
             QCOMPARE(clip->text(), kFreshWindowText);
         } else {
-            QCOMPARE(Module1::ClipText, betText);
+            QCOMPARE(Module1::ClipText(), betText);
             QCOMPARE(clip->text(), betText + u"\n\n816点    "_s + total);
         }
         QCOMPARE(txt金額()->text(), amount);
@@ -516,7 +516,7 @@ private slots:
             QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
             QCOMPARE(lblAns()->text(), u"816点"_s);
             QCOMPARE(lbl総額()->text(), u"81,600円"_s);
-            QCOMPARE(Module1::ClipText, kFreshBetText);
+            QCOMPARE(Module1::ClipText(), kFreshBetText);
             QCOMPARE(Windows::openFrmClipBoard()->text(), kFreshWindowText);
         }
         // The choices are read at the next calculation: multi is off now.
@@ -529,12 +529,12 @@ private slots:
     {
         MessageLog log;
         open();
-        Module1::ClipText = u"old"_s;
+        Module1::setClipText(u"old"_s);
 
         // Off: the results and the prefix alone; no bet text window.
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"816点"_s);
-        QCOMPARE(Module1::ClipText, u"3連単 軸1頭マルチ "_s);
+        QCOMPARE(Module1::ClipText(), u"3連単 軸1頭マルチ "_s);
         QVERIFY(!Windows::openFrmClipBoard());
 
         // On: the window comes up with the bet text, the focus stays here.
@@ -549,12 +549,12 @@ private slots:
 
         // Off again: the labels change, the window keeps its text.
         mnuCopyPaste()->trigger();
-        QVERIFY(!Module1::ClipEnabled);
+        QVERIFY(!Module1::ClipEnabled());
         QTest::mouseClick(chkマルチ(), Qt::LeftButton);
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"6点"_s);
         QCOMPARE(lbl総額()->text(), u"600円"_s);
-        QCOMPARE(Module1::ClipText, u"3連単 軸1頭 "_s);
+        QCOMPARE(Module1::ClipText(), u"3連単 軸1頭 "_s);
         QCOMPARE(clip->text(), shown);
         QCOMPARE(log.messages.size(), 0);
     }

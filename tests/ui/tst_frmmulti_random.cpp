@@ -230,7 +230,7 @@ private slots:
             QVERIFY2(amount->text() == m.amount, qPrintable(context));
             QVERIFY2(ans->text() == m.count, qPrintable(context + u": shows "_s + ans->text()));
             QVERIFY2(total->text() == m.total, qPrintable(context + u": shows "_s + total->text()));
-            QVERIFY2(Module1::ClipText == m.clipText, qPrintable(context + u": ClipText "_s + Module1::ClipText));
+            QVERIFY2(Module1::ClipText() == m.clipText, qPrintable(context + u": ClipText "_s + Module1::ClipText()));
             QVERIFY2(copyPaste->isChecked() == m.clipEnabled, qPrintable(context));
             mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
             QVERIFY2(bool(clip) == m.clipOpen, qPrintable(context));

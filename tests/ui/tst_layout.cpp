@@ -216,8 +216,8 @@ private slots:
 
     void betTextWindowShowsItsLines()
     {
-        Module1::ClipEnabled = true;
-        Module1::ClipText = u"馬連・枠連・ワイド18頭ボックス 各99000円"_s;
+        Module1::setClipEnabled(true);
+        Module1::setClipText(u"馬連・枠連・ワイド18頭ボックス 各99000円"_s);
         mamekazoe::FrmClipBoard* w = Windows::frmClipBoard();
         w->DispMessage(u"153点"_s, u"15,147,000円"_s);
         w->show();
