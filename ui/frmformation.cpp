@@ -7,6 +7,7 @@
 #include "ui/numericfield.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -145,15 +146,13 @@ void FrmFormation::createMenus()
 
 void FrmFormation::createConnections()
 {
-    for (std::size_t i = 0; i < Opt式別.size(); ++i) {
-        tabToCheckedOnly(Opt式別[i]);
-        // toggled: a selection from code runs the switch too, and a click on
-        // the selected button changes nothing (the ticks stay).
-        connect(Opt式別[i], &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                betTypeClick(static_cast<int>(i));
-        });
-    }
+    m_betType = optionGroup(QStringLiteral("Opt式別"), Opt式別);
+    // toggled: a selection from code runs the switch too, and a click on
+    // the selected button changes nothing (the ticks stay).
+    connect(m_betType, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            betTypeClick(id);
+    });
     // textChanged, not textEdited: the bet type switch relies on the text
     // set from code running this handling too.
     connect(TxtNum馬, &QLineEdit::textChanged, this, &FrmFormation::fieldSizeChange);
@@ -218,7 +217,7 @@ void FrmFormation::fieldSizeChange()
     if (!read)
         return;
     std::int16_t count = std::clamp<std::int16_t>(*read, 1, kBoxes);
-    if (Opt式別[1]->isChecked() && count > kBrackets)
+    if (m_betType->checkedId() == 1 && count > kBrackets)
         count = kBrackets;
     ClrChkBox();
     showBoxes(count);
@@ -261,9 +260,8 @@ void FrmFormation::calculate()
             ticked[c][k] = Chk馬[c][k]->isChecked();
     const auto& [s1, s2, s3] = ticked;
 
-    const auto selected = std::find_if(Opt式別.begin(), Opt式別.end(), [](QRadioButton* o) { return o->isChecked(); });
     std::optional<std::int32_t> count;
-    switch (selected - Opt式別.begin()) {
+    switch (m_betType->checkedId()) {
     case 0:
         count = 馬連ワイド(Table, s1, s2, Num馬);
         break;

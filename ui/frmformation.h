@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -49,6 +50,7 @@ private:
     mamekazoe::Table Table;
 
     std::array<QRadioButton*, 5> Opt式別{};
+    QButtonGroup* m_betType = nullptr; // Opt式別 by index
     QLineEdit* TxtNum馬 = nullptr;
     QLineEdit* Txt金額 = nullptr;
     std::array<QGroupBox*, 3> Fra馬{};

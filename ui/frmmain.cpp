@@ -8,6 +8,7 @@
 #include "ui/numericfield.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,14 +81,9 @@ void FrmMain::createMenus()
 
 void FrmMain::createConnections()
 {
-    for (QRadioButton* opt : Opt式別) {
-        tabToCheckedOnly(opt);
-        // toggled, not clicked: a selection made from code must run the handler too.
-        connect(opt, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked)
-                familyClick();
-        });
-    }
+    // The group holds the selection: a click or a selection made from code
+    // changes it, and the calculation reads it.
+    m_family = optionGroup(QStringLiteral("Opt式別"), Opt式別);
     connect(CmdCalc, &QPushButton::clicked, this, &FrmMain::calculate);
     new NumericField(TxtLeft, [this] { calculate(); },
                      LeaveCheck{2, 18, QStringLiteral("点数に間違いがあります。\r\n2～18の範囲でお願いします"),
@@ -99,23 +95,17 @@ void FrmMain::createConnections()
 
 void FrmMain::load()
 {
-    SelType = 0;
     Opt式別[0]->setText(QStringLiteral("馬連・枠連・ワイド"));
 }
 
-void FrmMain::familyClick()
+std::int16_t FrmMain::selType() const
 {
-    for (std::size_t i = 0; i < Opt式別.size(); ++i) {
-        if (Opt式別[i]->isChecked()) {
-            SelType = static_cast<std::int16_t>(i);
-            return;
-        }
-    }
+    return static_cast<std::int16_t>(m_family->checkedId());
 }
 
 void FrmMain::calculate()
 {
-    const auto family = static_cast<BoxFamily>(SelType);
+    const auto family = static_cast<BoxFamily>(selType());
     const std::optional<std::int16_t> n = ToInt16(TxtLeft->text().toStdString());
     const std::optional<std::int32_t> count = n ? BoxCount(*n, family) : std::nullopt;
     const QString label = QString::fromUtf8(BoxLabel(family));

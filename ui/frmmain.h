@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QAction;
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +19,8 @@ class FrmMain : public QMainWindow {
 public:
     FrmMain();
 
-    std::int16_t selType() const { return SelType; }
+    // The selected bet family, the index of the selected Opt式別 button.
+    std::int16_t selType() const;
 
 private:
     void createControls();
@@ -26,12 +28,10 @@ private:
     void createConnections();
     void load();
 
-    void familyClick();
     void calculate();
 
-    std::int16_t SelType = 0;
-
     std::array<QRadioButton*, 4> Opt式別{};
+    QButtonGroup* m_family = nullptr; // Opt式別 by index
     QLineEdit* TxtLeft = nullptr;
     QLineEdit* Txt金額 = nullptr;
     QPushButton* CmdCalc = nullptr;

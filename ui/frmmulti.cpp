@@ -9,6 +9,7 @@
 #include "ui/numericfield.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,20 +95,18 @@ void FrmMulti::createMenus()
 
 void FrmMulti::createConnections()
 {
-    for (int i = 0; i < 2; ++i) {
-        tabToCheckedOnly(Optマルチ[i]);
-        tabToCheckedOnly(Opt軸数[i]);
-        // toggled: a selection made from code runs the rule as a click does;
-        // a click on the selected button changes nothing.
-        connect(Optマルチ[i], &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                betTypeClick(i);
-        });
-        connect(Opt軸数[i], &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                axisClick(i);
-        });
-    }
+    m_betType = optionGroup(QStringLiteral("Optマルチ"), Optマルチ);
+    m_axis = optionGroup(QStringLiteral("Opt軸数"), Opt軸数);
+    // toggled: a selection made from code runs the rule as a click does;
+    // a click on the selected button changes nothing.
+    connect(m_betType, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            betTypeClick(id);
+    });
+    connect(m_axis, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            axisClick(id);
+    });
     connect(CmdCalc, &QPushButton::clicked, this, &FrmMulti::calculate);
     // The range of the horse count depends on the mode; the calculation checks it.
     new NumericField(TxtNum馬, [this] { calculate(); });
@@ -142,8 +141,8 @@ void FrmMulti::axisClick(int index)
 
 void FrmMulti::calculate()
 {
-    const int betType = Optマルチ[0]->isChecked() ? 0 : 1;
-    const int axisCount = Opt軸数[0]->isChecked() ? 0 : 1;
+    const int betType = m_betType->checkedId();
+    const int axisCount = m_axis->checkedId();
     const std::string text = TxtNum馬->text().toStdString();
     const MultiBounds range = MultiRange(betType, axisCount);
     const bool twoAxes = MultiResolve(betType, axisCount) == MultiMode::TrifectaTwoAxes;

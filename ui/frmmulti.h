@@ -5,6 +5,7 @@
 #include <array>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,8 @@ private:
 
     std::array<QRadioButton*, 2> Optマルチ{};
     std::array<QRadioButton*, 2> Opt軸数{};
+    QButtonGroup* m_betType = nullptr; // Optマルチ by index
+    QButtonGroup* m_axis = nullptr;    // Opt軸数 by index
     QLineEdit* TxtNum馬 = nullptr;
     QLineEdit* Txt金額 = nullptr;
     QCheckBox* Chkマルチ = nullptr;

@@ -169,6 +169,58 @@ private slots:
         QCOMPARE(log.messages.size(), 0);
     }
 
+    void arrowKeysStayInTheirGroup_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");            // the focus afterwards
+        QTest::addColumn<QStringList>("selected"); // afterwards
+        QTest::addColumn<bool>("axis2Enabled");
+        QTest::addColumn<QString>("horses");
+
+        // The selection moves with the focus and runs the rules as a click does.
+        QTest::newRow("Left to 馬単 runs the bet-type rule")
+            << QStringList() << u"Optマルチ(1)"_s << int(Qt::Key_Left) << u"Optマルチ(0)"_s
+            << QStringList{u"Optマルチ(0)"_s, u"Opt軸数(0)"_s} << false << u"17"_s;
+        QTest::newRow("Right to 軸2頭 runs the axis rule")
+            << QStringList() << u"Opt軸数(0)"_s << int(Qt::Key_Right) << u"Opt軸数(1)"_s
+            << QStringList{u"Optマルチ(1)"_s, u"Opt軸数(1)"_s} << true << u"16"_s;
+        QTest::newRow("Left back to 軸1頭 runs it again")
+            << QStringList{u"Opt軸数(1)"_s} << u"Opt軸数(1)"_s << int(Qt::Key_Left) << u"Opt軸数(0)"_s
+            << QStringList{u"Optマルチ(1)"_s, u"Opt軸数(0)"_s} << true << u"17"_s;
+        // The last button of a frame does not lead into the next frame.
+        QTest::newRow("Right at 3連単 stays in 式別")
+            << QStringList() << u"Optマルチ(1)"_s << int(Qt::Key_Right) << u"Optマルチ(1)"_s
+            << QStringList{u"Optマルチ(1)"_s, u"Opt軸数(0)"_s} << true << u"17"_s;
+        QTest::newRow("Left at 軸1頭 stays in 軸数")
+            << QStringList() << u"Opt軸数(0)"_s << int(Qt::Key_Left) << u"Opt軸数(0)"_s
+            << QStringList{u"Optマルチ(1)"_s, u"Opt軸数(0)"_s} << true << u"17"_s;
+        // A disabled button is passed over.
+        QTest::newRow("Right at 軸1頭 with 軸2頭 disabled")
+            << QStringList{u"Optマルチ(0)"_s} << u"Opt軸数(0)"_s << int(Qt::Key_Right) << u"Opt軸数(0)"_s
+            << QStringList{u"Optマルチ(0)"_s, u"Opt軸数(0)"_s} << false << u"17"_s;
+    }
+    void arrowKeysStayInTheirGroup()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        QFETCH(QStringList, selected);
+        QFETCH(bool, axis2Enabled);
+        QFETCH(QString, horses);
+        open();
+        clickAll(clicks);
+        opt(from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opt(from), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        for (const QString& name : {u"Optマルチ(0)"_s, u"Optマルチ(1)"_s, u"Opt軸数(0)"_s, u"Opt軸数(1)"_s})
+            QCOMPARE(opt(name)->isChecked(), selected.contains(name));
+        QCOMPARE(opt(u"Opt軸数(1)"_s)->isEnabled(), axis2Enabled);
+        QCOMPARE(txtNum馬()->text(), horses);
+    }
+
     void calculates_data()
     {
         QTest::addColumn<QStringList>("clicks"); // option buttons and the check box, in order
