@@ -145,11 +145,9 @@ void FrmMulti::calculate()
     const int axisCount = m_axis->checkedId();
     const std::string text = TxtNum馬->text().toStdString();
     const MultiBounds range = MultiRange(betType, axisCount);
-    const bool twoAxes = MultiResolve(betType, axisCount) == MultiMode::TrifectaTwoAxes;
-    const std::optional<std::int32_t> n =
-        !CheckNum(text, range.min, range.max) ? std::nullopt
-        : twoAxes                              ? ToInt32(text)
-                                               : std::optional<std::int32_t>(ToInt16(text));
+    // Within every mode's range (at most 17) the 16-bit and the 32-bit
+    // reading give the same whole number.
+    const std::optional<std::int32_t> n = CheckNum(text, range.min, range.max) ? ToInt32(text) : std::nullopt;
     if (!n) {
         showMessage(this, QStringLiteral("エラー"), QStringLiteral("頭数に誤りがあります"));
         ControlSet(TxtNum馬);
