@@ -44,7 +44,6 @@ FrmMain::FrmMain()
     createControls();
     createMenus();
     createConnections();
-    load();
 }
 
 void FrmMain::createControls()
@@ -91,11 +90,6 @@ void FrmMain::createConnections()
     new NumericField(Txt金額, [this] { calculate(); },
                      LeaveCheck{100, 99000, QStringLiteral("金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"),
                                 QStringLiteral("エラー"), false});
-}
-
-void FrmMain::load()
-{
-    Opt式別[0]->setText(QStringLiteral("馬連・枠連・ワイド"));
 }
 
 std::int16_t FrmMain::selType() const

@@ -26,7 +26,6 @@ private:
     void createControls();
     void createMenus();
     void createConnections();
-    void load();
 
     void calculate();
 
