@@ -28,8 +28,8 @@ FrmClipBoard::FrmClipBoard()
 
     TxtClipBoard->setObjectName(QStringLiteral("TxtClipBoard"));
     TxtClipBoard->setAccessibleName(QStringLiteral("買い目"));
-    TxtClipBoard->setReadOnly(true);
-    // Read-only refuses typing; these keep selecting and copying by mouse and keys.
+    // Locked: without TextEditable typing, cutting and pasting are refused,
+    // while selecting and copying by mouse and keys stay.
     TxtClipBoard->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     TxtClipBoard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TxtClipBoard->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

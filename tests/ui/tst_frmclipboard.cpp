@@ -94,6 +94,11 @@ private slots:
         typeText(box, u"99"_s);
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Delete);
+        QGuiApplication::clipboard()->setText(u"貼り付け"_s);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w->text(), u"3連単6頭ボックス 各100円\n\n120点    12,000円"_s);
 
         QGuiApplication::clipboard()->clear();
