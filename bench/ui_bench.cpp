@@ -61,7 +61,7 @@ bool showSettled(QWidget* window)
 
 void BM_SwitchBoxToFormation(benchmark::State& state)
 {
-    Module1::ClipEnabled = false;
+    Module1::setClipEnabled(false);
     PaintCounter counter;
     qApp->installEventFilter(&counter);
     for (auto _ : state) {
@@ -96,7 +96,7 @@ BENCHMARK(BM_SwitchBoxToFormation)->UseManualTime()->Unit(benchmark::kMillisecon
 // the count, both result labels and the bet text window's text.
 void BM_FormationWorstCalc(benchmark::State& state)
 {
-    Module1::ClipEnabled = false;
+    Module1::setClipEnabled(false);
     FrmFormation* window = Windows::frmFormation();
     if (!showSettled(window)) {
         state.SkipWithError("the formation window was never exposed");
@@ -111,7 +111,7 @@ void BM_FormationWorstCalc(benchmark::State& state)
     auto* total = window->findChild<QLabel*>(QStringLiteral("Txt総額"));
     // The first click opens the bet text window; that is not the case timed.
     calc->click();
-    if (!Module1::ClipEnabled || count->text() != u"816点" || !Windows::openFrmClipBoard()) {
+    if (!Module1::ClipEnabled() || count->text() != u"816点" || !Windows::openFrmClipBoard()) {
         state.SkipWithError("the set-up did not give the 816-ticket 3連複");
         return;
     }

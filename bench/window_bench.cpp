@@ -218,7 +218,7 @@ std::vector<Kind> kinds()
                    [] {
                        startProgram();
                        trigger(u"FrmMain"_s, u"MnuCopyPaste"_s);
-                       if (!Module1::ClipEnabled)
+                       if (!Module1::ClipEnabled())
                            die(u"the bet text switch did not turn on"_s);
                    },
                    {{"clip", [] {

@@ -43,19 +43,12 @@ void forEachTriple(const Column& s1, const Column& s2, const Column& s3, I16 m, 
     });
 }
 
-// Re-dimensions for a rule; every rule but 枠連 also clears the fresh table.
-void prepare(Table& table, int rank, I16 m)
-{
-    table.ReDim(rank, m);
-    table.Table初期化();
-}
-
 } // namespace
 
 std::int32_t 馬連ワイド(Table& table, const Column& s1, const Column& s2, std::int16_t m)
 {
     m = usable(m);
-    prepare(table, 2, m);
+    table.ReDim(2, m);
     // A pair met the other way round finds its mirror cell marked.
     forEachPair(s1, s2, m, [&](I16 i, I16 j) {
         if (table.get(j, i) == 0)
@@ -67,7 +60,7 @@ std::int32_t 馬連ワイド(Table& table, const Column& s1, const Column& s2, s
 std::int32_t 馬単(Table& table, const Column& s1, const Column& s2, std::int16_t m)
 {
     m = usable(m);
-    prepare(table, 2, m);
+    table.ReDim(2, m);
     forEachPair(s1, s2, m, [&](I16 i, I16 j) { table.set(i, j, 1); });
     return table.Table検索(m);
 }
@@ -75,7 +68,7 @@ std::int32_t 馬単(Table& table, const Column& s1, const Column& s2, std::int16
 std::int32_t 三連複(Table& table, const Column& s1, const Column& s2, const Column& s3, std::int16_t m)
 {
     m = usable(m);
-    prepare(table, 3, m);
+    table.ReDim(3, m);
     // Any of the six orientations marked means the set was counted already.
     forEachTriple(s1, s2, s3, m, [&](I16 i, I16 j, I16 k) {
         const bool seen = table.get(i, j, k) == 1 || table.get(i, k, j) == 1 || table.get(j, i, k) == 1 ||
@@ -89,7 +82,7 @@ std::int32_t 三連複(Table& table, const Column& s1, const Column& s2, const C
 std::int32_t 三連単(Table& table, const Column& s1, const Column& s2, const Column& s3, std::int16_t m)
 {
     m = usable(m);
-    prepare(table, 3, m);
+    table.ReDim(3, m);
     forEachTriple(s1, s2, s3, m, [&](I16 i, I16 j, I16 k) { table.set(i, j, k, 1); });
     return table.Table検索(m);
 }

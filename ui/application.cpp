@@ -50,6 +50,8 @@ public:
 };
 
 class Style : public QProxyStyle {
+    Q_OBJECT
+
 public:
     using QProxyStyle::QProxyStyle;
 
@@ -114,3 +116,5 @@ void setUpApplication()
 }
 
 } // namespace mamekazoe
+
+#include "application.moc"

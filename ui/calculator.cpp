@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "ui/appicon.h"
 #include "ui/design.h"
+#include "ui/frmclipboard.h"
 #include "ui/module1.h"
 #include "ui/windows.h"
 
@@ -67,9 +68,11 @@ CalculatorMenus createCalculatorMenus(QMainWindow* window, const CalculatorMenuD
     menus.MnuCopyPaste = mnuTool->addAction(QStringLiteral("コピペ用ウィンドウ表示(&W)"));
     menus.MnuCopyPaste->setObjectName(QStringLiteral("MnuCopyPaste"));
     menus.MnuCopyPaste->setCheckable(true);
-    // The action has already flipped its own check mark; the switch follows it.
-    QObject::connect(menus.MnuCopyPaste, &QAction::triggered, window,
-                     [item = menus.MnuCopyPaste] { Module1::ClipEnabled = item->isChecked(); });
+    menus.MnuCopyPaste->setChecked(Module1::ClipEnabled());
+    // A click flips the check mark first; the switch takes the new mark, and
+    // every calculator's mark follows the switch.
+    QObject::connect(menus.MnuCopyPaste, &QAction::triggered, Module1::instance(), &Module1::setClipEnabled);
+    QObject::connect(Module1::instance(), &Module1::ClipEnabledChanged, menus.MnuCopyPaste, &QAction::setChecked);
 
     menus.version = window->menuBar()->addAction(QStringLiteral("バージョン情報(&V)"));
     menus.version->setObjectName(QString::fromUtf16(design.versionName));
@@ -120,6 +123,16 @@ bool showResults(QLabel* countLabel, QLabel* totalLabel, std::optional<std::int3
     const std::optional<std::string> total = amount ? TotalText(*count, *amount) : std::nullopt;
     setFittedText(totalLabel, total ? QString::fromStdString(*total) : QStringLiteral("金額を確認"));
     return total.has_value();
+}
+
+void publishBetText(const QString& betText, const QString& countText, const QString& totalText)
+{
+    if (!Module1::ClipEnabled())
+        return;
+    Module1::setClipText(betText);
+    FrmClipBoard* clip = Windows::frmClipBoard();
+    clip->DispMessage(countText, totalText);
+    clip->showWithoutFocus();
 }
 
 } // namespace mamekazoe

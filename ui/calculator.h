@@ -55,8 +55,9 @@ void setUpCalculatorControls(NamedField horses, QLineEdit* amount, QPushButton* 
                              QLabel* totalLabel);
 
 // Builds the menus and connects them: the switch items to the switch between
-// calculators, the bet text switch to ClipEnabled, the version item to the
-// About window.
+// calculators, the bet text switch and ClipEnabled to each other (the check
+// mark starts from ClipEnabled and follows every change of it), the version
+// item to the About window.
 CalculatorMenus createCalculatorMenus(QMainWindow* window, const CalculatorMenuDesign& design);
 
 // Fixes the window at its client area plus the menu bar. Call after the
@@ -70,5 +71,11 @@ void placeCalculator(QMainWindow* window, const QRect& client);
 // with a total beyond 32 bits, the total says to check the amount. Returns
 // whether a total is on show, the one case where a bet text is worth copying.
 bool showResults(QLabel* countLabel, QLabel* totalLabel, std::optional<std::int32_t> count, const QString& amountText);
+
+// Publishes a priced calculation's bet text while the bet text switch is on:
+// it becomes ClipText, and the bet text window shows it with the count and
+// total texts as the calculator shows them. With the switch off nothing
+// changes, ClipText included.
+void publishBetText(const QString& betText, const QString& countText, const QString& totalText);
 
 } // namespace mamekazoe

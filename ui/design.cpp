@@ -1,6 +1,7 @@
 #include "ui/design.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -404,11 +405,20 @@ void keepBelowTitle(QGroupBox* frame)
             c->move(c->x(), c->y() + shift);
 }
 
-void tabToCheckedOnly(QRadioButton* option)
+QButtonGroup* optionGroup(const QString& name, std::span<QRadioButton* const> buttons)
 {
-    const auto follow = [option](bool checked) { option->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); };
-    follow(option->isChecked());
-    QObject::connect(option, &QRadioButton::toggled, option, follow);
+    // Owned by the frame that holds the buttons, gone with it.
+    auto* group = new QButtonGroup(buttons.front()->parent());
+    group->setObjectName(name);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        group->addButton(buttons[i], static_cast<int>(i));
+    const auto follow = [group](int id, bool checked) {
+        group->button(id)->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QAbstractButton* button : group->buttons())
+        follow(group->id(button), button->isChecked());
+    QObject::connect(group, &QButtonGroup::idToggled, group, follow);
+    return group;
 }
 
 QString WrapRadioButton::wrapped(int width) const

@@ -10,6 +10,7 @@
 #include <QString>
 #include <span>
 
+class QButtonGroup;
 class QGroupBox;
 class QWidget;
 
@@ -85,13 +86,18 @@ void fitCaption(QWidget* w);
 // the style draws below the caption, as far as the frame has room.
 void keepBelowTitle(QGroupBox* frame);
 
-// Tab reaches a group of option buttons at its selected button only, also
-// after a selection made from code; the arrow keys move within the group.
-void tabToCheckedOnly(QRadioButton* option);
+// The exclusive group of an option-button control array, named after the
+// array, each button's id its index. Tab reaches the group at its selected
+// button only, also after a selection made from code; the arrow keys move
+// within the group. Connect handlers to its idToggled after this call: the
+// focus rule then runs first.
+QButtonGroup* optionGroup(const QString& name, std::span<QRadioButton* const> buttons);
 
 // An option button whose caption wraps onto a second line when it does not
 // fit, breaking after a "・" where it can; text() keeps the caption intact.
 class WrapRadioButton : public QRadioButton {
+    Q_OBJECT
+
 public:
     using QRadioButton::QRadioButton;
 

@@ -27,8 +27,8 @@ FrmClipBoard::FrmClipBoard()
 
     TxtClipBoard->setObjectName(QStringLiteral("TxtClipBoard"));
     TxtClipBoard->setAccessibleName(QStringLiteral("買い目"));
-    TxtClipBoard->setReadOnly(true);
-    // Read-only refuses typing; these keep selecting and copying by mouse and keys.
+    // Locked: without TextEditable typing, cutting and pasting are refused,
+    // while selecting and copying by mouse and keys stay.
     TxtClipBoard->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Long lines wrap at the box's width, between words or between any two
     // characters, so every number of a long formation stays in sight; the
@@ -44,9 +44,9 @@ FrmClipBoard::FrmClipBoard()
 
 void FrmClipBoard::DispMessage(QString countText, QString totalText)
 {
-    if (!Module1::ClipEnabled)
+    if (!Module1::ClipEnabled())
         return;
-    TxtClipBoard->setPlainText(withLfLines(Module1::ClipText + u"\r\n\r\n" + countText + u"    " + totalText));
+    TxtClipBoard->setPlainText(withLfLines(Module1::ClipText() + u"\r\n\r\n" + countText + u"    " + totalText));
 }
 
 void FrmClipBoard::showWithoutFocus()

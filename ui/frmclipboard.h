@@ -8,6 +8,8 @@ class QPlainTextEdit;
 namespace mamekazoe {
 
 class FrmClipBoard : public QWidget {
+    Q_OBJECT
+
 public:
     FrmClipBoard();
 

@@ -4,12 +4,10 @@
 #include "core/numbers.h"
 #include "ui/calculator.h"
 #include "ui/design.h"
-#include "ui/frmclipboard.h"
-#include "ui/module1.h"
 #include "ui/numericfield.h"
-#include "ui/windows.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -148,15 +146,13 @@ void FrmFormation::createMenus()
 
 void FrmFormation::createConnections()
 {
-    for (std::size_t i = 0; i < Opt式別.size(); ++i) {
-        tabToCheckedOnly(Opt式別[i]);
-        // toggled: a selection from code runs the switch too, and a click on
-        // the selected button changes nothing (the ticks stay).
-        connect(Opt式別[i], &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                betTypeClick(static_cast<int>(i));
-        });
-    }
+    m_betType = optionGroup(QStringLiteral("Opt式別"), Opt式別);
+    // toggled: a selection from code runs the switch too, and a click on
+    // the selected button changes nothing (the ticks stay).
+    connect(m_betType, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            betTypeClick(id);
+    });
     // textChanged, not textEdited: the bet type switch relies on the text
     // set from code running this handling too.
     connect(TxtNum馬, &QLineEdit::textChanged, this, &FrmFormation::fieldSizeChange);
@@ -190,7 +186,6 @@ void FrmFormation::setTabOrder()
 void FrmFormation::load()
 {
     Num馬 = 18;
-    MnuCopyPaste->setChecked(Module1::ClipEnabled);
 }
 
 void FrmFormation::betTypeClick(int index)
@@ -222,7 +217,7 @@ void FrmFormation::fieldSizeChange()
     if (!read)
         return;
     std::int16_t count = std::clamp<std::int16_t>(*read, 1, kBoxes);
-    if (Opt式別[1]->isChecked() && count > kBrackets)
+    if (m_betType->checkedId() == 1 && count > kBrackets)
         count = kBrackets;
     ClrChkBox();
     showBoxes(count);
@@ -265,9 +260,8 @@ void FrmFormation::calculate()
             ticked[c][k] = Chk馬[c][k]->isChecked();
     const auto& [s1, s2, s3] = ticked;
 
-    const auto selected = std::find_if(Opt式別.begin(), Opt式別.end(), [](QRadioButton* o) { return o->isChecked(); });
     std::optional<std::int32_t> count;
-    switch (selected - Opt式別.begin()) {
+    switch (m_betType->checkedId()) {
     case 0:
         count = 馬連ワイド(Table, s1, s2, Num馬);
         break;
@@ -303,18 +297,13 @@ QString FrmFormation::tickedNumbers(int column) const
 
 void FrmFormation::DispClip()
 {
-    if (!Module1::ClipEnabled)
-        return;
     QString text = QString::fromUtf16(kLineLabels[0]) + tickedNumbers(0) + u"\r\n" + QString::fromUtf16(kLineLabels[1]) +
                    tickedNumbers(1);
     // Visible in the window, also while the window itself is minimized.
     if (!Fra馬[2]->isHidden())
         text += u"\r\n" + QString::fromUtf16(kLineLabels[2]) + tickedNumbers(2);
     text += u"\r\n各" + Txt金額->text() + u"円";
-    Module1::ClipText = text;
-    FrmClipBoard* clip = Windows::frmClipBoard();
-    clip->DispMessage(LblAns->text(), Txt総額->text());
-    clip->showWithoutFocus();
+    publishBetText(text, LblAns->text(), Txt総額->text());
 }
 
 bool FrmFormation::eventFilter(QObject* watched, QEvent* event)

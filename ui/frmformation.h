@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -18,6 +19,8 @@ class QRadioButton;
 namespace mamekazoe {
 
 class FrmFormation : public QMainWindow {
+    Q_OBJECT
+
 public:
     FrmFormation();
 
@@ -47,6 +50,7 @@ private:
     mamekazoe::Table Table;
 
     std::array<QRadioButton*, 5> Opt式別{};
+    QButtonGroup* m_betType = nullptr; // Opt式別 by index
     QLineEdit* TxtNum馬 = nullptr;
     QLineEdit* Txt金額 = nullptr;
     std::array<QGroupBox*, 3> Fra馬{};

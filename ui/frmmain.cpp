@@ -4,12 +4,11 @@
 #include "core/numbers.h"
 #include "ui/calculator.h"
 #include "ui/design.h"
-#include "ui/frmclipboard.h"
 #include "ui/module1.h"
 #include "ui/numericfield.h"
-#include "ui/windows.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,7 +44,6 @@ FrmMain::FrmMain()
     createControls();
     createMenus();
     createConnections();
-    load();
 }
 
 void FrmMain::createControls()
@@ -82,14 +80,9 @@ void FrmMain::createMenus()
 
 void FrmMain::createConnections()
 {
-    for (QRadioButton* opt : Opt式別) {
-        tabToCheckedOnly(opt);
-        // toggled, not clicked: a selection made from code must run the handler too.
-        connect(opt, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked)
-                familyClick();
-        });
-    }
+    // The group holds the selection: a click or a selection made from code
+    // changes it, and the calculation reads it.
+    m_family = optionGroup(QStringLiteral("Opt式別"), Opt式別);
     connect(CmdCalc, &QPushButton::clicked, this, &FrmMain::calculate);
     new NumericField(TxtLeft, [this] { calculate(); },
                      LeaveCheck{2, 18, QStringLiteral("点数に間違いがあります。\r\n2～18の範囲でお願いします"),
@@ -99,41 +92,26 @@ void FrmMain::createConnections()
                                 QStringLiteral("エラー"), false});
 }
 
-void FrmMain::load()
+std::int16_t FrmMain::selType() const
 {
-    SelType = 0;
-    Opt式別[0]->setText(QStringLiteral("馬連・枠連・ワイド"));
-    MnuCopyPaste->setChecked(Module1::ClipEnabled);
-}
-
-void FrmMain::familyClick()
-{
-    for (std::size_t i = 0; i < Opt式別.size(); ++i) {
-        if (Opt式別[i]->isChecked()) {
-            SelType = static_cast<std::int16_t>(i);
-            return;
-        }
-    }
+    return static_cast<std::int16_t>(m_family->checkedId());
 }
 
 void FrmMain::calculate()
 {
-    const auto family = static_cast<BoxFamily>(SelType);
+    const auto family = static_cast<BoxFamily>(selType());
     const std::optional<std::int16_t> n = ToInt16(TxtLeft->text().toStdString());
     const std::optional<std::int32_t> count = n ? BoxCount(*n, family) : std::nullopt;
     const QString label = QString::fromUtf8(BoxLabel(family));
     if (count)
-        Module1::ClipText = label;
+        Module1::setClipText(label);
     const bool priced = showResults(LblAns, Lbl総額, count, Txt金額->text());
     TxtLeft->setFocus(Qt::OtherFocusReason);
 
     // Without a total there is nothing sound to copy.
-    if (!Module1::ClipEnabled || !priced)
-        return;
-    Module1::ClipText = label + TxtLeft->text() + u"頭ボックス 各" + Txt金額->text() + u"円";
-    FrmClipBoard* clip = Windows::frmClipBoard();
-    clip->DispMessage(LblAns->text(), Lbl総額->text());
-    clip->showWithoutFocus();
+    if (priced)
+        publishBetText(label + TxtLeft->text() + u"頭ボックス 各" + Txt金額->text() + u"円", LblAns->text(),
+                       Lbl総額->text());
 }
 
 } // namespace mamekazoe

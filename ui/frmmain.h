@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QAction;
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,23 +14,23 @@ class QRadioButton;
 namespace mamekazoe {
 
 class FrmMain : public QMainWindow {
+    Q_OBJECT
+
 public:
     FrmMain();
 
-    std::int16_t selType() const { return SelType; }
+    // The selected bet family, the index of the selected Opt式別 button.
+    std::int16_t selType() const;
 
 private:
     void createControls();
     void createMenus();
     void createConnections();
-    void load();
 
-    void familyClick();
     void calculate();
 
-    std::int16_t SelType = 0;
-
     std::array<QRadioButton*, 4> Opt式別{};
+    QButtonGroup* m_family = nullptr; // Opt式別 by index
     QLineEdit* TxtLeft = nullptr;
     QLineEdit* Txt金額 = nullptr;
     QPushButton* CmdCalc = nullptr;

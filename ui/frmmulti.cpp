@@ -4,13 +4,12 @@
 #include "core/numbers.h"
 #include "ui/calculator.h"
 #include "ui/design.h"
-#include "ui/frmclipboard.h"
 #include "ui/message.h"
 #include "ui/module1.h"
 #include "ui/numericfield.h"
-#include "ui/windows.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +53,6 @@ FrmMulti::FrmMulti()
     createControls();
     createMenus();
     createConnections();
-    load();
 }
 
 void FrmMulti::createControls()
@@ -97,31 +95,24 @@ void FrmMulti::createMenus()
 
 void FrmMulti::createConnections()
 {
-    for (int i = 0; i < 2; ++i) {
-        tabToCheckedOnly(Optマルチ[i]);
-        tabToCheckedOnly(Opt軸数[i]);
-        // toggled: a selection made from code runs the rule as a click does;
-        // a click on the selected button changes nothing.
-        connect(Optマルチ[i], &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                betTypeClick(i);
-        });
-        connect(Opt軸数[i], &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                axisClick(i);
-        });
-    }
+    m_betType = optionGroup(QStringLiteral("Optマルチ"), Optマルチ);
+    m_axis = optionGroup(QStringLiteral("Opt軸数"), Opt軸数);
+    // toggled: a selection made from code runs the rule as a click does;
+    // a click on the selected button changes nothing.
+    connect(m_betType, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            betTypeClick(id);
+    });
+    connect(m_axis, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            axisClick(id);
+    });
     connect(CmdCalc, &QPushButton::clicked, this, &FrmMulti::calculate);
     // The range of the horse count depends on the mode; the calculation checks it.
     new NumericField(TxtNum馬, [this] { calculate(); });
     new NumericField(Txt金額, [this] { calculate(); },
                      LeaveCheck{100, 99000, QStringLiteral("金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"),
                                 QStringLiteral("エラー"), false});
-}
-
-void FrmMulti::load()
-{
-    MnuCopyPaste->setChecked(Module1::ClipEnabled);
 }
 
 void FrmMulti::betTypeClick(int index)
@@ -150,15 +141,13 @@ void FrmMulti::axisClick(int index)
 
 void FrmMulti::calculate()
 {
-    const int betType = Optマルチ[0]->isChecked() ? 0 : 1;
-    const int axisCount = Opt軸数[0]->isChecked() ? 0 : 1;
+    const int betType = m_betType->checkedId();
+    const int axisCount = m_axis->checkedId();
     const std::string text = TxtNum馬->text().toStdString();
     const MultiBounds range = MultiRange(betType, axisCount);
-    const bool twoAxes = MultiResolve(betType, axisCount) == MultiMode::TrifectaTwoAxes;
-    const std::optional<std::int32_t> n =
-        !CheckNum(text, range.min, range.max) ? std::nullopt
-        : twoAxes                              ? ToInt32(text)
-                                               : std::optional<std::int32_t>(ToInt16(text));
+    // Within every mode's range (at most 17) the 16-bit and the 32-bit
+    // reading give the same whole number.
+    const std::optional<std::int32_t> n = CheckNum(text, range.min, range.max) ? ToInt32(text) : std::nullopt;
     if (!n) {
         showMessage(this, QStringLiteral("エラー"), QStringLiteral("頭数に誤りがあります"));
         ControlSet(TxtNum馬);
@@ -166,17 +155,14 @@ void FrmMulti::calculate()
     }
     const bool multi = Chkマルチ->isChecked();
     const QString prefix = QString::fromUtf8(MultiPrefix(betType, axisCount, multi));
-    Module1::ClipText = prefix;
+    Module1::setClipText(prefix);
     const bool priced = showResults(LblAns, Lbl総額, MultiCount(betType, axisCount, multi, *n), Txt金額->text());
     ControlSet(TxtNum馬);
 
     // Without a total there is nothing sound to copy.
-    if (!Module1::ClipEnabled || !priced)
-        return;
-    Module1::ClipText = prefix + TxtNum馬->text() + u"頭流し 各" + Txt金額->text() + u"円";
-    FrmClipBoard* clip = Windows::frmClipBoard();
-    clip->DispMessage(LblAns->text(), Lbl総額->text());
-    clip->showWithoutFocus();
+    if (priced)
+        publishBetText(prefix + TxtNum馬->text() + u"頭流し 各" + Txt金額->text() + u"円", LblAns->text(),
+                       Lbl総額->text());
 }
 
 } // namespace mamekazoe

@@ -5,6 +5,7 @@
 #include <array>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -14,6 +15,8 @@ class QRadioButton;
 namespace mamekazoe {
 
 class FrmMulti : public QMainWindow {
+    Q_OBJECT
+
 public:
     FrmMulti();
 
@@ -21,7 +24,6 @@ private:
     void createControls();
     void createMenus();
     void createConnections();
-    void load();
 
     void betTypeClick(int index);
     void axisClick(int index);
@@ -29,6 +31,8 @@ private:
 
     std::array<QRadioButton*, 2> Optマルチ{};
     std::array<QRadioButton*, 2> Opt軸数{};
+    QButtonGroup* m_betType = nullptr; // Optマルチ by index
+    QButtonGroup* m_axis = nullptr;    // Opt軸数 by index
     QLineEdit* TxtNum馬 = nullptr;
     QLineEdit* Txt金額 = nullptr;
     QCheckBox* Chkマルチ = nullptr;

@@ -9,6 +9,8 @@ class QLabel;
 namespace mamekazoe {
 
 class FrmVersion : public QDialog {
+    Q_OBJECT
+
 public:
     explicit FrmVersion(QWidget* owner = nullptr);
 

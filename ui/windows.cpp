@@ -73,8 +73,8 @@ QWidget* load(Calculator kind)
 
 void startUp()
 {
-    Module1::ClipEnabled = false;
-    Module1::ClipText.clear();
+    Module1::setClipEnabled(false);
+    Module1::setClipText({});
     FrmMain* box = frmMain();
     box->show();
     // The theme's icon takes a few milliseconds to look up: the first window

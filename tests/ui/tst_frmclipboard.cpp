@@ -21,7 +21,7 @@ private:
 
     static FrmClipBoard* shownWith(const QString& clipText, const QString& count, const QString& total)
     {
-        Module1::ClipText = clipText;
+        Module1::setClipText(clipText);
         FrmClipBoard* w = Windows::frmClipBoard();
         w->DispMessage(count, total);
         w->showWithoutFocus();
@@ -32,7 +32,7 @@ private slots:
     void init()
     {
         beginUiTest();
-        Module1::ClipEnabled = true;
+        Module1::setClipEnabled(true);
     }
     void cleanup() { endUiTest(); }
 
@@ -64,8 +64,8 @@ private slots:
     void switchOffLeavesTextAlone()
     {
         FrmClipBoard* w = shownWith(u"馬単6頭ボックス 各100円"_s, u"30点"_s, u"3,000円"_s);
-        Module1::ClipEnabled = false;
-        Module1::ClipText = u"馬単"_s;
+        Module1::setClipEnabled(false);
+        Module1::setClipText(u"馬単"_s);
         w->DispMessage(u"1点"_s, u"100円"_s);
         QCOMPARE(w->text(), u"馬単6頭ボックス 各100円\n\n30点    3,000円"_s);
     }
@@ -93,6 +93,11 @@ private slots:
         typeText(box, u"99"_s);
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Delete);
+        QGuiApplication::clipboard()->setText(u"貼り付け"_s);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w->text(), u"3連単6頭ボックス 各100円\n\n120点    12,000円"_s);
 
         QGuiApplication::clipboard()->clear();

@@ -132,7 +132,7 @@ private slots:
         QFETCH(bool, switchOn);
         if (switchOn) {
             closeWindow();
-            Module1::ClipEnabled = true;
+            Module1::setClipEnabled(true);
             openWindow();
         }
         QCOMPARE(mnuCopyPaste()->isChecked(), switchOn);
@@ -220,8 +220,8 @@ private slots:
 
         MessageLog log;
         mnuCopyPaste()->trigger();
-        QVERIFY(Module1::ClipEnabled);
-        Module1::ClipText = u"before"_s;
+        QVERIFY(Module1::ClipEnabled());
+        Module1::setClipText(u"before"_s);
         QTest::mouseClick(opt(betType), Qt::LeftButton);
         QVERIFY(opt(betType)->isChecked());
         typeInto(txtNum馬(), fieldSize);
@@ -236,12 +236,12 @@ private slots:
         QCOMPARE(log.messages.size(), 0);
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         if (!betTextBuilt) {
-            QCOMPARE(Module1::ClipText, u"before"_s);
+            QCOMPARE(Module1::ClipText(), u"before"_s);
             QVERIFY(!clip);
             return;
         }
         const QString expected = betText(ticks, amount);
-        QCOMPARE(Module1::ClipText, expected);
+        QCOMPARE(Module1::ClipText(), expected);
         QVERIFY(clip && clip->isVisible());
         QCOMPARE(clip->text(), mamekazoe::withLfLines(expected) + u"\n\n"_s + count + u"    "_s + total);
     }
@@ -254,7 +254,7 @@ private slots:
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         QVERIFY(clip);
-        QCOMPARE(Module1::ClipText, u"1着(1番目): 1番、2番、\r\n2着(2番目): 1番、2番、3番、\r\n各100円"_s);
+        QCOMPARE(Module1::ClipText(), u"1着(1番目): 1番、2番、\r\n2着(2番目): 1番、2番、3番、\r\n各100円"_s);
         QCOMPARE(clip->text(), u"1着(1番目): 1番、2番、\n2着(2番目): 1番、2番、3番、\n各100円\n\n3点    300円"_s);
         QCOMPARE(QApplication::focusWidget(), cmdCalc());
     }
@@ -378,7 +378,7 @@ private slots:
             ticks << ticked(c);
         }
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
-        QCOMPARE(Module1::ClipText, betText(ticks, u"100"_s));
+        QCOMPARE(Module1::ClipText(), betText(ticks, u"100"_s));
     }
 
     // Switching to 枠連 with a field size the window refuses: 枠番 shows
@@ -435,7 +435,7 @@ private slots:
         tick(2, {2, 6});
         QTest::keyClick(txtNum馬(), Qt::Key_Return);
         QCOMPARE(lblAns()->text(), u"1点"_s);
-        QCOMPARE(Module1::ClipText, betText({{1}, {2}}, u"100"_s));
+        QCOMPARE(Module1::ClipText(), betText({{1}, {2}}, u"100"_s));
 
         click(selectAll(2));
         QCOMPARE(ticked(2), (Numbers{1, 2, 6}));
@@ -456,7 +456,7 @@ private slots:
     {
         QFETCH(QString, text);
         mnuCopyPaste()->trigger();
-        Module1::ClipText = u"before"_s;
+        Module1::setClipText(u"before"_s);
         QTest::mouseClick(opt(1), Qt::LeftButton);
         tick(1, {1});
         tick(2, {2});
@@ -464,7 +464,7 @@ private slots:
         QTest::keyClick(txtNum馬(), Qt::Key_Return);
         QCOMPARE(lblAns()->text(), u"エラー"_s);
         QCOMPARE(txt総額()->text(), u"頭数を確認"_s);
-        QCOMPARE(Module1::ClipText, u"before"_s);
+        QCOMPARE(Module1::ClipText(), u"before"_s);
         QVERIFY(!Windows::openFrmClipBoard());
     }
 
@@ -500,13 +500,13 @@ private slots:
 
     void switchOffLeavesBetText()
     {
-        Module1::ClipText = u"old"_s;
+        Module1::setClipText(u"old"_s);
         tick(1, {1, 2});
         tick(2, {3});
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"2点"_s);
         QCOMPARE(txt総額()->text(), u"200円"_s);
-        QCOMPARE(Module1::ClipText, u"old"_s);
+        QCOMPARE(Module1::ClipText(), u"old"_s);
         QVERIFY(!Windows::openFrmClipBoard());
 
         // A window filled while the switch was on keeps its text.
@@ -516,12 +516,12 @@ private slots:
         QVERIFY(clip);
         const QString filled = clip->text();
         mnuCopyPaste()->trigger();
-        QVERIFY(!Module1::ClipEnabled);
+        QVERIFY(!Module1::ClipEnabled());
         tick(2, {4});
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"4点"_s);
         QCOMPARE(clip->text(), filled);
-        QCOMPARE(Module1::ClipText, betText({{1, 2}, {3}}, u"100"_s));
+        QCOMPARE(Module1::ClipText(), betText({{1, 2}, {3}}, u"100"_s));
     }
 
     void leaveCheck_data()
@@ -708,7 +708,7 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(lblAns()->text(), u"4点"_s);
         QCOMPARE(txt総額()->text(), u"400円"_s);
-        QCOMPARE(Module1::ClipText, betText({{1, 2}, {1, 2, 3}}, u"100"_s));
+        QCOMPARE(Module1::ClipText(), betText({{1, 2}, {1, 2, 3}}, u"100"_s));
         QCOMPARE(QApplication::focusWidget(), cmdCalc());
 
         // Space on a select-all box ticks its column.

@@ -4,7 +4,7 @@
 // in force, the boxes shown, the messages, and after every calculation the
 // count, the total and the bet text, counted by plain enumeration.
 #include "models.h"
-#include "uitest.h"
+#include "randomuse.h"
 
 #include "ui/frmclipboard.h"
 #include "ui/frmformation.h"
@@ -59,22 +59,13 @@ private slots:
     void init() { beginUiTest(); }
     void cleanup() { endUiTest(); }
 
-    void randomUse_data()
-    {
-        QTest::addColumn<unsigned>("seed");
-        for (unsigned seed = 1; seed <= 12; ++seed)
-            QTest::addRow("seed %u", seed) << seed;
-    }
+    void randomUse_data() { RandomUse::seedRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
     void randomUse()
     {
         QFETCH(unsigned, seed);
-        std::mt19937 rng(seed);
-        const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-
-        MessageLog log;
+        RandomUse r(seed);
         mamekazoe::FrmFormation* w = Windows::frmFormation();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(showActive(w));
         auto* size = child<QLineEdit>(w, u"TxtNum馬"_s);
         auto* amount = child<QLineEdit>(w, u"Txt金額"_s);
         auto* calc = child<QPushButton>(w, u"CmdCalc"_s);
@@ -116,11 +107,16 @@ private slots:
         std::discrete_distribution<int> actions({2, 2, 1, 8, 1, 2, 2, 2, 1, 1});
         int calculations = 0;
         int countedTickets = 0;
-        for (int step = 0; step < 500; ++step) {
-            QWidget* focus = QApplication::focusWidget();
+        // What a step's action leaves for its check.
+        std::optional<QString> message;
+        QWidget* expectedFocus = nullptr; // null: not checked this step
+        bool calculated = false;
+        QString action;
+        const auto act = [&](const RandomUse::Step& step) {
+            QWidget* focus = step.focusBefore;
             // A move of the focus away from a field with a text its check
             // refuses gives one message; the field size takes the focus back.
-            std::optional<QString> message;
+            message.reset();
             bool focusBack = false;
             const auto leavingFor = [&](QWidget* target) {
                 if (target == focus)
@@ -132,15 +128,14 @@ private slots:
                     message = kAmountMessage;
                 }
             };
-            const qsizetype messagesBefore = log.messages.size();
-            QWidget* expectedFocus = nullptr; // null: not checked this step
-            bool calculated = false;
-            QString action;
+            expectedFocus = nullptr;
+            calculated = false;
+            action.clear();
 
-            const int kind = actions(rng);
+            const int kind = actions(r.rng());
             switch (kind) {
             case 0: {
-                const int i = pick(5);
+                const int i = r.pick(5);
                 action = u"click Opt式別(%1)"_s.arg(i);
                 leavingFor(opts[i]);
                 QTest::mouseClick(opts[i], Qt::LeftButton);
@@ -152,8 +147,8 @@ private slots:
             case 2: {
                 const bool isSize = kind == 1;
                 QLineEdit* field = isSize ? size : amount;
-                const QString text = isSize ? kFieldSizes[pick(int(kFieldSizes.size()))]
-                                            : kAmounts[pick(int(kAmounts.size()))];
+                const QString text = isSize ? kFieldSizes[r.pick(int(kFieldSizes.size()))]
+                                            : kAmounts[r.pick(int(kAmounts.size()))];
                 action = u"type \"%1\" into %2"_s.arg(text, field->objectName());
                 if (focus != field) {
                     leavingFor(field);
@@ -166,8 +161,8 @@ private slots:
                 break;
             }
             case 3: {
-                const int c = pick(model.columns());
-                const int k = 1 + pick(model.shown);
+                const int c = r.pick(model.columns());
+                const int k = 1 + r.pick(model.shown);
                 action = u"click Chk馬%1(%2)"_s.arg(c + 1).arg(k);
                 leavingFor(boxes[c][k]);
                 clickCheck(boxes[c][k]);
@@ -176,7 +171,7 @@ private slots:
                 break;
             }
             case 4: {
-                const int c = pick(model.columns());
+                const int c = r.pick(model.columns());
                 action = u"click Chk全選択%1"_s.arg(c + 1);
                 leavingFor(alls[c]);
                 clickCheck(alls[c]);
@@ -197,7 +192,7 @@ private slots:
                     return {-1, 0};
                 }();
                 if (at.first < 0)
-                    continue;
+                    return false;
                 action = u"Space on %1"_s.arg(focus->objectName());
                 QTest::keyClick(focus, Qt::Key_Space);
                 if (at.second == 0)
@@ -210,10 +205,10 @@ private slots:
             case 6: {
                 auto* field = qobject_cast<QLineEdit*>(focus);
                 if (!field)
-                    continue;
-                const int key = pick(2) ? Qt::Key_Return : Qt::Key_Enter;
+                    return false;
+                const int key = r.pick(2) ? Qt::Key_Return : Qt::Key_Enter;
                 action = u"Enter in %1"_s.arg(field->objectName());
-                QTest::keyClick(field, Qt::Key(key), pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
+                QTest::keyClick(field, Qt::Key(key), r.pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
                 calculated = true;
                 expectedFocus = field;
                 break;
@@ -232,11 +227,9 @@ private slots:
                 expectedFocus = focus;
                 break;
             case 9:
-                if (pick(2)) {
-                    if (mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard()) {
+                if (r.pick(2)) {
+                    if (RandomUse::closeBetTextWindow()) {
                         action = u"close the bet text window"_s;
-                        clip->close();
-                        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                         model.clipWindow.reset();
                     }
                 } else if (auto* field = qobject_cast<QLineEdit*>(focus); field && !field->text().isEmpty()) {
@@ -251,8 +244,9 @@ private slots:
                 }
                 break;
             }
-            if (!w->isActiveWindow())
-                w->activateWindow();
+            return true;
+        };
+        const auto checkStep = [&](const RandomUse::Step& step) {
             if (calculated) {
                 model.calculate();
                 ++calculations;
@@ -260,17 +254,17 @@ private slots:
                     ++countedTickets;
             }
 
-            const QString at = u"seed %1 step %2, %3: "_s.arg(seed).arg(step).arg(action);
+            const QString at = u"seed %1 step %2, %3: "_s.arg(seed).arg(step.number).arg(action);
             const auto check = [&](bool ok, const QString& what) {
                 if (!ok)
                     QTest::qFail(qPrintable(at + what), __FILE__, __LINE__);
                 return ok;
             };
-            const qsizetype newMessages = log.messages.size() - messagesBefore;
+            const qsizetype newMessages = r.newMessages(step);
             if (!check(newMessages == (message ? 1 : 0), u"%1 messages"_s.arg(newMessages)))
                 return;
-            if (message && !check(log.messages.last().title == u"エラー"_s && log.messages.last().text == *message,
-                                  u"message "_s + log.messages.last().text))
+            if (message && !check(r.log.messages.last().title == u"エラー"_s && r.log.messages.last().text == *message,
+                                  u"message "_s + r.log.messages.last().text))
                 return;
             if (expectedFocus && !check(QApplication::focusWidget() == expectedFocus, u"focus"_s))
                 return;
@@ -299,17 +293,19 @@ private slots:
                            .arg(model.betType)
                            .arg(model.size)))
                 return;
-            if (!check(copyPaste->isChecked() == model.clipOn && Module1::ClipEnabled == model.clipOn,
+            if (!check(copyPaste->isChecked() == model.clipOn && Module1::ClipEnabled() == model.clipOn,
                        u"switch"_s))
                 return;
-            if (!check(Module1::ClipText == model.clipText, u"ClipText "_s + Module1::ClipText))
+            if (!check(Module1::ClipText() == model.clipText, u"ClipText "_s + Module1::ClipText()))
                 return;
             mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
             if (!check(bool(clip) == model.clipWindow.has_value(), u"bet text window open"_s))
                 return;
             if (clip && !check(clip->isVisible() && clip->text() == *model.clipWindow, u"window "_s + clip->text()))
                 return;
-        }
+        };
+        if (!r.walk(w, 500, act, checkStep))
+            return;
         // The walk must reach calculations that count something.
         QVERIFY2(calculations > 20, qPrintable(QString::number(calculations)));
         QVERIFY2(countedTickets > 5, qPrintable(QString::number(countedTickets)));

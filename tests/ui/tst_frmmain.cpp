@@ -102,7 +102,7 @@ private slots:
 
         MessageLog log;
         mnuCopyPaste()->trigger();
-        QVERIFY(Module1::ClipEnabled);
+        QVERIFY(Module1::ClipEnabled());
         QTest::mouseClick(opt(family), Qt::LeftButton);
         QCOMPARE(w->selType(), family);
         txt金額()->setText(amount);
@@ -117,7 +117,7 @@ private slots:
         if (betText.isEmpty()) {
             QVERIFY(!clip);
         } else {
-            QCOMPARE(Module1::ClipText, betText);
+            QCOMPARE(Module1::ClipText(), betText);
             QVERIFY(clip && clip->isVisible());
             QCOMPARE(clip->text(), betText + u"\n\n"_s + count + u"    "_s + total);
         }
@@ -125,11 +125,11 @@ private slots:
 
     void switchOffSetsOnlyTheLabel()
     {
-        Module1::ClipText = u"old"_s;
+        Module1::setClipText(u"old"_s);
         QTest::mouseClick(opt(1), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(w, u"CmdCalc"_s), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"30点"_s);
-        QCOMPARE(Module1::ClipText, u"馬単"_s);
+        QCOMPARE(Module1::ClipText(), u"馬単"_s);
         QVERIFY(!Windows::openFrmClipBoard());
     }
 
@@ -198,10 +198,10 @@ private slots:
     {
         QAction* item = mnuCopyPaste();
         item->trigger();
-        QVERIFY(Module1::ClipEnabled);
+        QVERIFY(Module1::ClipEnabled());
         QVERIFY(item->isChecked());
         item->trigger();
-        QVERIFY(!Module1::ClipEnabled);
+        QVERIFY(!Module1::ClipEnabled());
         QVERIFY(!item->isChecked());
 
         // A window loaded while the switch is on shows it ticked.

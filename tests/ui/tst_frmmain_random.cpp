@@ -3,10 +3,9 @@
 // the texts on show, and at no point may a message repeat without the user
 // having moved the focus.
 #include "models.h"
-#include "uitest.h"
+#include "randomuse.h"
 
 #include "core/numbers.h"
-#include "ui/frmclipboard.h"
 #include "ui/frmmain.h"
 #include "ui/windows.h"
 
@@ -16,7 +15,6 @@
 #include <QRadioButton>
 
 #include <optional>
-#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
@@ -35,22 +33,13 @@ private slots:
     void init() { beginUiTest(); }
     void cleanup() { endUiTest(); }
 
-    void randomUse_data()
-    {
-        QTest::addColumn<unsigned>("seed");
-        for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
-            QTest::addRow("seed %u", seed) << seed;
-    }
+    void randomUse_data() { RandomUse::seedRows({1, 2, 3, 4, 5, 6, 7, 8}); }
     void randomUse()
     {
         QFETCH(unsigned, seed);
-        std::mt19937 rng(seed);
-        const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-
-        MessageLog log;
+        RandomUse r(seed);
         mamekazoe::FrmMain* w = Windows::frmMain();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(showActive(w));
         auto* left = child<QLineEdit>(w, u"TxtLeft"_s);
         auto* amount = child<QLineEdit>(w, u"Txt金額"_s);
         auto* calc = child<QPushButton>(w, u"CmdCalc"_s);
@@ -62,71 +51,68 @@ private slots:
             opts[i] = child<QRadioButton>(w, u"Opt式別(%1)"_s.arg(i));
 
         int calculations = 0;
-        for (int step = 0; step < 400; ++step) {
-            const qsizetype messagesBefore = log.messages.size();
-            QWidget* focusBefore = QApplication::focusWidget();
-            bool calculated = false;
-            switch (pick(9)) {
+        bool calculated = false;
+        const auto act = [&](const RandomUse::Step& step) {
+            calculated = false;
+            switch (r.pick(9)) {
             case 0:
-                QTest::mouseClick(opts[pick(4)], Qt::LeftButton);
+                QTest::mouseClick(opts[r.pick(4)], Qt::LeftButton);
                 break;
             case 1:
-                QTest::mouseClick(pick(2) ? left : amount, Qt::LeftButton);
+                QTest::mouseClick(r.pick(2) ? left : amount, Qt::LeftButton);
                 break;
             case 2:
                 if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
                     f->selectAll();
-                    typeText(f, kTexts[pick(int(kTexts.size()))]);
+                    typeText(f, kTexts[r.pick(int(kTexts.size()))]);
                 }
                 break;
             case 3:
-                QTest::keyClick(QApplication::focusWidget(), pick(2) ? Qt::Key_Tab : Qt::Key_Backtab,
-                                pick(2) ? Qt::NoModifier : Qt::ShiftModifier);
+                QTest::keyClick(QApplication::focusWidget(), r.pick(2) ? Qt::Key_Tab : Qt::Key_Backtab,
+                                r.pick(2) ? Qt::NoModifier : Qt::ShiftModifier);
                 break;
             case 4:
                 if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-                    QTest::keyClick(f, pick(2) ? Qt::Key_Return : Qt::Key_Enter,
-                                    Qt::KeyboardModifiers(pick(2) ? Qt::ShiftModifier : Qt::NoModifier));
+                    QTest::keyClick(f, r.pick(2) ? Qt::Key_Return : Qt::Key_Enter,
+                                    Qt::KeyboardModifiers(r.pick(2) ? Qt::ShiftModifier : Qt::NoModifier));
                     calculated = true;
                 }
                 break;
             case 5:
                 QTest::mouseClick(calc, Qt::LeftButton);
-                calculated = log.messages.size() == messagesBefore;
+                calculated = r.newMessages(step) == 0;
                 break;
             case 6:
                 copyPaste->trigger();
                 break;
             case 7:
-                if (mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard(); clip && pick(3) == 0) {
-                    clip->close();
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                }
+                if (Windows::openFrmClipBoard() && r.pick(3) == 0)
+                    RandomUse::closeBetTextWindow();
                 break;
             case 8:
                 if (auto* f = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
                     QTest::keyClick(f, Qt::Key_Backspace);
                 break;
             }
-            if (!w->isActiveWindow())
-                w->activateWindow();
-
+            return true;
+        };
+        const auto checkStep = [&](const RandomUse::Step& step) {
             // A message comes only with a focus move, and one at most.
-            const qsizetype newMessages = log.messages.size() - messagesBefore;
-            QVERIFY2(newMessages <= 1, qPrintable(u"step %1: %2 messages"_s.arg(step).arg(newMessages)));
+            const qsizetype newMessages = r.newMessages(step);
+            QVERIFY2(newMessages <= 1, qPrintable(u"step %1: %2 messages"_s.arg(step.number).arg(newMessages)));
             if (newMessages == 1)
-                QVERIFY(focusBefore == left || focusBefore == amount);
+                QVERIFY(step.focusBefore == left || step.focusBefore == amount);
 
             if (!calculated)
-                continue;
+                return;
             ++calculations;
             const std::optional<long long> count = models::boxCount(w->selType(), left->text());
             const std::optional<std::int32_t> price = mamekazoe::ToInt32(amount->text().toStdString());
-            const QString context = u"step %1: family %2, \"%3\", \"%4\""_s.arg(step).arg(w->selType()).arg(
+            const QString context = u"step %1: family %2, \"%3\", \"%4\""_s.arg(step.number).arg(w->selType()).arg(
                 left->text(), amount->text());
             if (!count) {
                 QVERIFY2(ans->text() == u"エラー"_s && total->text() == u"頭数を確認"_s, qPrintable(context));
-                continue;
+                return;
             }
             QVERIFY2(ans->text() == QString::number(*count) + u"点"_s, qPrintable(context));
             const std::optional<long long> product =
@@ -136,7 +122,9 @@ private slots:
             else
                 QVERIFY2(total->text() == u"金額を確認"_s, qPrintable(context));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(left));
-        }
+        };
+        if (!r.walk(w, 400, act, checkStep))
+            return;
         QVERIFY(calculations > 20);
     }
 };

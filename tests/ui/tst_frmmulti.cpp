@@ -91,7 +91,7 @@ private slots:
     void startsInDesignState()
     {
         QFETCH(bool, clipEnabled);
-        Module1::ClipEnabled = clipEnabled;
+        Module1::setClipEnabled(clipEnabled);
         open();
         QCOMPARE(w->objectName(), u"FrmMulti"_s);
         QCOMPARE(w->windowTitle(), u"マルチ(流し)"_s);
@@ -169,6 +169,58 @@ private slots:
         QCOMPARE(log.messages.size(), 0);
     }
 
+    void arrowKeysStayInTheirGroup_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");            // the focus afterwards
+        QTest::addColumn<QStringList>("selected"); // afterwards
+        QTest::addColumn<bool>("axis2Enabled");
+        QTest::addColumn<QString>("horses");
+
+        // The selection moves with the focus and runs the rules as a click does.
+        QTest::newRow("Left to 馬単 runs the bet-type rule")
+            << QStringList() << u"Optマルチ(1)"_s << int(Qt::Key_Left) << u"Optマルチ(0)"_s
+            << QStringList{u"Optマルチ(0)"_s, u"Opt軸数(0)"_s} << false << u"17"_s;
+        QTest::newRow("Right to 軸2頭 runs the axis rule")
+            << QStringList() << u"Opt軸数(0)"_s << int(Qt::Key_Right) << u"Opt軸数(1)"_s
+            << QStringList{u"Optマルチ(1)"_s, u"Opt軸数(1)"_s} << true << u"16"_s;
+        QTest::newRow("Left back to 軸1頭 runs it again")
+            << QStringList{u"Opt軸数(1)"_s} << u"Opt軸数(1)"_s << int(Qt::Key_Left) << u"Opt軸数(0)"_s
+            << QStringList{u"Optマルチ(1)"_s, u"Opt軸数(0)"_s} << true << u"17"_s;
+        // The last button of a frame does not lead into the next frame.
+        QTest::newRow("Right at 3連単 stays in 式別")
+            << QStringList() << u"Optマルチ(1)"_s << int(Qt::Key_Right) << u"Optマルチ(1)"_s
+            << QStringList{u"Optマルチ(1)"_s, u"Opt軸数(0)"_s} << true << u"17"_s;
+        QTest::newRow("Left at 軸1頭 stays in 軸数")
+            << QStringList() << u"Opt軸数(0)"_s << int(Qt::Key_Left) << u"Opt軸数(0)"_s
+            << QStringList{u"Optマルチ(1)"_s, u"Opt軸数(0)"_s} << true << u"17"_s;
+        // A disabled button is passed over.
+        QTest::newRow("Right at 軸1頭 with 軸2頭 disabled")
+            << QStringList{u"Optマルチ(0)"_s} << u"Opt軸数(0)"_s << int(Qt::Key_Right) << u"Opt軸数(0)"_s
+            << QStringList{u"Optマルチ(0)"_s, u"Opt軸数(0)"_s} << false << u"17"_s;
+    }
+    void arrowKeysStayInTheirGroup()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        QFETCH(QStringList, selected);
+        QFETCH(bool, axis2Enabled);
+        QFETCH(QString, horses);
+        open();
+        clickAll(clicks);
+        opt(from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opt(from), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        for (const QString& name : {u"Optマルチ(0)"_s, u"Optマルチ(1)"_s, u"Opt軸数(0)"_s, u"Opt軸数(1)"_s})
+            QCOMPARE(opt(name)->isChecked(), selected.contains(name));
+        QCOMPARE(opt(u"Opt軸数(1)"_s)->isEnabled(), axis2Enabled);
+        QCOMPARE(txtNum馬()->text(), horses);
+    }
+
     void calculates_data()
     {
         QTest::addColumn<QStringList>("clicks"); // option buttons and the check box, in order
@@ -239,7 +291,7 @@ private slots:
         MessageLog log;
         open();
         mnuCopyPaste()->trigger();
-        QVERIFY(Module1::ClipEnabled);
+        QVERIFY(Module1::ClipEnabled());
         clickAll(clicks);
         if (amount != txt金額()->text())
             typeIntoCut(txt金額(), amount);
@@ -250,7 +302,7 @@ private slots:
         QCOMPARE(log.messages.size(), 0);
         QCOMPARE(lblAns()->text(), count);
         QCOMPARE(lbl総額()->text(), total);
-        QCOMPARE(Module1::ClipText, betText);
+        QCOMPARE(Module1::ClipText(), betText);
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());
         QCOMPARE(clip->text(), betText + u"\n\n"_s + count + u"    "_s + total);
@@ -305,7 +357,7 @@ private slots:
         QCOMPARE(log.messages[0].text, kHorseMessage);
         QCOMPARE(lblAns()->text(), u"816点"_s);
         QCOMPARE(lbl総額()->text(), u"81,600円"_s);
-        QCOMPARE(Module1::ClipText, kFreshBetText);
+        QCOMPARE(Module1::ClipText(), kFreshBetText);
         QCOMPARE(Windows::openFrmClipBoard(), clip);
         QCOMPARE(clip->text(), kFreshWindowText);
         QCOMPARE(txtNum馬()->text(), horses);
@@ -379,10 +431,10 @@ private slots:
         QCOMPARE(totalsAtMessage, QStringList{total});
         QCOMPARE(Windows::openFrmClipBoard(), clip);
         if (betText.isEmpty()) {
-            QCOMPARE(Module1::ClipText, u"3連単 軸1頭マルチ "_s);
+            QCOMPARE(Module1::ClipText(), u"3連単 軸1頭マルチ "_s);
             QCOMPARE(clip->text(), kFreshWindowText);
         } else {
-            QCOMPARE(Module1::ClipText, betText);
+            QCOMPARE(Module1::ClipText(), betText);
             QCOMPARE(clip->text(), betText + u"\n\n816点    "_s + total);
         }
         QCOMPARE(txt金額()->text(), amount);
@@ -516,7 +568,7 @@ private slots:
             QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
             QCOMPARE(lblAns()->text(), u"816点"_s);
             QCOMPARE(lbl総額()->text(), u"81,600円"_s);
-            QCOMPARE(Module1::ClipText, kFreshBetText);
+            QCOMPARE(Module1::ClipText(), kFreshBetText);
             QCOMPARE(Windows::openFrmClipBoard()->text(), kFreshWindowText);
         }
         // The choices are read at the next calculation: multi is off now.
@@ -529,12 +581,12 @@ private slots:
     {
         MessageLog log;
         open();
-        Module1::ClipText = u"old"_s;
+        Module1::setClipText(u"old"_s);
 
         // Off: the results and the prefix alone; no bet text window.
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"816点"_s);
-        QCOMPARE(Module1::ClipText, u"3連単 軸1頭マルチ "_s);
+        QCOMPARE(Module1::ClipText(), u"3連単 軸1頭マルチ "_s);
         QVERIFY(!Windows::openFrmClipBoard());
 
         // On: the window comes up with the bet text, the focus stays here.
@@ -549,12 +601,12 @@ private slots:
 
         // Off again: the labels change, the window keeps its text.
         mnuCopyPaste()->trigger();
-        QVERIFY(!Module1::ClipEnabled);
+        QVERIFY(!Module1::ClipEnabled());
         QTest::mouseClick(chkマルチ(), Qt::LeftButton);
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"6点"_s);
         QCOMPARE(lbl総額()->text(), u"600円"_s);
-        QCOMPARE(Module1::ClipText, u"3連単 軸1頭 "_s);
+        QCOMPARE(Module1::ClipText(), u"3連単 軸1頭 "_s);
         QCOMPARE(clip->text(), shown);
         QCOMPARE(log.messages.size(), 0);
     }

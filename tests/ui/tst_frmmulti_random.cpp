@@ -4,7 +4,7 @@
 // and the bet text must be what the model says. Counts come from listing the
 // ordered tickets of the mode one by one.
 #include "models.h"
-#include "uitest.h"
+#include "randomuse.h"
 
 #include "core/numbers.h"
 #include "ui/frmclipboard.h"
@@ -20,7 +20,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
@@ -52,21 +51,15 @@ private slots:
 
     void randomUse_data()
     {
-        QTest::addColumn<unsigned>("seed");
         // Seed 6 never counts with two axis horses in its walk.
-        for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 10u, 11u, 12u})
-            QTest::addRow("seed %u", seed) << seed;
+        RandomUse::seedRows({1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12});
     }
     void randomUse()
     {
         QFETCH(unsigned, seed);
-        std::mt19937 rng(seed);
-        const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-
-        MessageLog log;
+        RandomUse r(seed);
         mamekazoe::FrmMulti* w = Windows::frmMulti();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(showActive(w));
         auto* horses = child<QLineEdit>(w, u"TxtNum馬"_s);
         auto* amount = child<QLineEdit>(w, u"Txt金額"_s);
         auto* multi = child<QCheckBox>(w, u"Chkマルチ"_s);
@@ -97,20 +90,23 @@ private slots:
         int refusals = 0;
         std::array<int, 3> perMode{};
         int filled = 0;
-        for (int step = 0; step < 500; ++step) {
-            const qsizetype messagesBefore = log.messages.size();
-            QWidget* focusBefore = QApplication::focusWidget();
-            const bool leavingBadAmount = focusBefore == amount && !amountPasses(m.amount);
-            QStringList expected; // the messages of this step, in order
-            bool calculating = false;
-            QString action;
+        // What a step's action leaves for its check.
+        bool leavingBadAmount = false;
+        QStringList expected; // the messages of this step, in order
+        bool calculating = false;
+        QString action;
+        const auto act = [&](const RandomUse::Step& step) {
+            leavingBadAmount = step.focusBefore == amount && !amountPasses(m.amount);
+            expected.clear();
+            calculating = false;
+            action.clear();
 
-            switch (pick(10)) {
+            switch (r.pick(10)) {
             case 0:
             case 1: {
-                QAbstractButton* button = pick(5) == 0 ? static_cast<QAbstractButton*>(multi)
-                                          : pick(2)    ? static_cast<QAbstractButton*>(betTypes[pick(2)])
-                                                       : static_cast<QAbstractButton*>(axes[pick(2)]);
+                QAbstractButton* button = r.pick(5) == 0 ? static_cast<QAbstractButton*>(multi)
+                                          : r.pick(2)      ? static_cast<QAbstractButton*>(betTypes[r.pick(2)])
+                                                           : static_cast<QAbstractButton*>(axes[r.pick(2)]);
                 action = u"click "_s + button->objectName();
                 const bool enabled = button->isEnabled();
                 QTest::mouseClick(button, Qt::LeftButton);
@@ -125,7 +121,7 @@ private slots:
                 break;
             }
             case 2: {
-                QLineEdit* field = pick(2) ? horses : amount;
+                QLineEdit* field = r.pick(2) ? horses : amount;
                 action = u"click "_s + field->objectName();
                 QTest::mouseClick(field, Qt::LeftButton);
                 break;
@@ -134,12 +130,12 @@ private slots:
             case 4: {
                 auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                 if (!field) {
-                    field = pick(2) ? horses : amount;
+                    field = r.pick(2) ? horses : amount;
                     QTest::mouseClick(field, Qt::LeftButton);
                 }
                 const bool isHorses = field == horses;
                 const QStringList& texts = isHorses ? kHorseTexts : kAmountTexts;
-                const QString text = texts[pick(int(texts.size()))];
+                const QString text = texts[r.pick(int(texts.size()))];
                 action = u"type \"%1\" into %2"_s.arg(text, field->objectName());
                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClick(field, Qt::Key_Delete);
@@ -149,7 +145,7 @@ private slots:
             }
             case 5:
                 action = u"Tab"_s;
-                if (pick(2))
+                if (r.pick(2))
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 else
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -157,8 +153,8 @@ private slots:
             case 6:
                 if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
                     action = u"Enter in "_s + field->objectName();
-                    QTest::keyClick(field, pick(2) ? Qt::Key_Return : Qt::Key_Enter,
-                                    pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
+                    QTest::keyClick(field, r.pick(2) ? Qt::Key_Return : Qt::Key_Enter,
+                                    r.pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
                     calculating = true;
                 } else if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
                     action = u"Space on "_s + button->objectName();
@@ -179,17 +175,15 @@ private slots:
                 m.clipEnabled = !m.clipEnabled;
                 break;
             case 9:
-                if (mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard()) {
+                if (RandomUse::closeBetTextWindow()) {
                     action = u"close bet text window"_s;
-                    clip->close();
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     m.clipOpen = false;
                 }
                 break;
             }
-            if (!w->isActiveWindow())
-                w->activateWindow();
-
+            return true;
+        };
+        const auto checkStep = [&](const RandomUse::Step& step) {
             bool refused = false;
             if (calculating) {
                 ++calculations;
@@ -210,15 +204,15 @@ private slots:
             }
 
             const QString context = u"seed %1 step %2 (%3): mode %4, multi %5, \"%6\", \"%7\""_s.arg(seed)
-                                        .arg(step)
+                                        .arg(step.number)
                                         .arg(action)
                                         .arg(int(m.mode()))
                                         .arg(m.multi)
                                         .arg(m.horses, m.amount);
             QStringList seen;
-            for (qsizetype i = messagesBefore; i < log.messages.size(); ++i) {
-                QVERIFY2(log.messages[i].title == u"エラー"_s, qPrintable(context));
-                seen << log.messages[i].text;
+            for (qsizetype i = step.messagesBefore; i < r.log.messages.size(); ++i) {
+                QVERIFY2(r.log.messages[i].title == u"エラー"_s, qPrintable(context));
+                seen << r.log.messages[i].text;
             }
             QVERIFY2(seen == expected, qPrintable(context + u": messages "_s + seen.join(u" | "_s)));
 
@@ -230,7 +224,7 @@ private slots:
             QVERIFY2(amount->text() == m.amount, qPrintable(context));
             QVERIFY2(ans->text() == m.count, qPrintable(context + u": shows "_s + ans->text()));
             QVERIFY2(total->text() == m.total, qPrintable(context + u": shows "_s + total->text()));
-            QVERIFY2(Module1::ClipText == m.clipText, qPrintable(context + u": ClipText "_s + Module1::ClipText));
+            QVERIFY2(Module1::ClipText() == m.clipText, qPrintable(context + u": ClipText "_s + Module1::ClipText()));
             QVERIFY2(copyPaste->isChecked() == m.clipEnabled, qPrintable(context));
             mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
             QVERIFY2(bool(clip) == m.clipOpen, qPrintable(context));
@@ -240,7 +234,9 @@ private slots:
                 QVERIFY2(QApplication::focusWidget() == horses, qPrintable(context));
                 QVERIFY2(horses->selectedText() == horses->text(), qPrintable(context));
             }
-        }
+        };
+        if (!r.walk(w, 500, act, checkStep))
+            return;
         // The walk reached what it is meant to check.
         QVERIFY(calculations > 50);
         QVERIFY(refusals > 0);

@@ -45,7 +45,7 @@ QString clipped(QWidget* w)
         const int lines = fm.horizontalAdvance(radio->text()) <= room ? 1 : 2;
         // Two lines only where the button wraps, at a "・" that leaves both halves fitting.
         bool fits = lines == 1;
-        if (!fits && dynamic_cast<mamekazoe::WrapRadioButton*>(radio)) {
+        if (!fits && qobject_cast<mamekazoe::WrapRadioButton*>(radio)) {
             const QString text = radio->text();
             for (qsizetype at = text.indexOf(u'・'); at >= 0 && !fits; at = text.indexOf(u'・', at + 1))
                 fits = fm.horizontalAdvance(text.left(at + 1)) <= room && fm.horizontalAdvance(text.mid(at + 1)) <= room;
@@ -249,8 +249,8 @@ private slots:
 
     void betTextWindowShowsItsLines()
     {
-        Module1::ClipEnabled = true;
-        Module1::ClipText = u"馬連・枠連・ワイド18頭ボックス 各99000円"_s;
+        Module1::setClipEnabled(true);
+        Module1::setClipText(u"馬連・枠連・ワイド18頭ボックス 各99000円"_s);
         mamekazoe::FrmClipBoard* w = Windows::frmClipBoard();
         w->DispMessage(u"153点"_s, u"15,147,000円"_s);
         w->show();

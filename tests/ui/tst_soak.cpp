@@ -709,7 +709,7 @@ bool Soak::checkInvariants(const QList<QPair<QString, QString>>& messages)
     if (m_calc && !check(m_calc->window->findChildren<mamekazoe::FrmVersion*>().isEmpty(), u"About window kept"_s))
         return false;
 
-    if (!check(Module1::ClipEnabled == m_clipOn, u"bet text switch"_s))
+    if (!check(Module1::ClipEnabled() == m_clipOn, u"bet text switch"_s))
         return false;
     if (m_calc && !check(m_calc->copyPaste->isChecked() == m_clipOn, u"bet text menu item"_s))
         return false;

@@ -78,12 +78,12 @@ private slots:
 
     void startUpShowsTheBoxWindowAlone()
     {
-        Module1::ClipEnabled = true;
-        Module1::ClipText = u"left over"_s;
+        Module1::setClipEnabled(true);
+        Module1::setClipText(u"left over"_s);
         Windows::startUp();
         QCOMPARE(visibleWindows(), QStringList{u"FrmMain"_s});
-        QVERIFY(!Module1::ClipEnabled);
-        QVERIFY(Module1::ClipText.isEmpty());
+        QVERIFY(!Module1::ClipEnabled());
+        QVERIFY(Module1::ClipText().isEmpty());
         mamekazoe::FrmMain* w = Windows::openFrmMain();
         QVERIFY(w);
         QVERIFY(!child<QAction>(w, u"MnuCopyPaste"_s)->isChecked());
@@ -127,8 +127,8 @@ private slots:
         }();
 
         child<QAction>(current, u"MnuCopyPaste"_s)->trigger();
-        QVERIFY(Module1::ClipEnabled);
-        Module1::ClipText = u"前の買い目"_s;
+        QVERIFY(Module1::ClipEnabled());
+        Module1::setClipText(u"前の買い目"_s);
         mamekazoe::FrmClipBoard* clip = Windows::frmClipBoard();
         clip->DispMessage(u"3点"_s, u"300円"_s);
         clip->showWithoutFocus();
@@ -146,8 +146,8 @@ private slots:
         QCOMPARE(target->size(), targetSize);
         QCOMPARE(child<QLineEdit>(target, design(to).field)->text(), design(to).fieldText);
         QVERIFY(child<QAction>(target, u"MnuCopyPaste"_s)->isChecked());
-        QVERIFY(Module1::ClipEnabled);
-        QCOMPARE(Module1::ClipText, u"前の買い目"_s);
+        QVERIFY(Module1::ClipEnabled());
+        QCOMPARE(Module1::ClipText(), u"前の買い目"_s);
         QCOMPARE(Windows::openFrmClipBoard(), clip);
         QVERIFY(clip->isVisible());
         QCOMPARE(clip->text(), clipText);

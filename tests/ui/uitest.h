@@ -55,8 +55,8 @@ inline QStringList& unexpectedMessages()
 inline void beginUiTest()
 {
     mamekazoe::installFontSubstitutions();
-    Module1::ClipEnabled = false;
-    Module1::ClipText.clear();
+    Module1::setClipEnabled(false);
+    Module1::setClipText({});
     unexpectedMessages().clear();
     mamekazoe::setMessageHandler([](QWidget*, const QString& title, const QString& text) {
         unexpectedMessages().append(title + QStringLiteral(": ") + text);
