@@ -90,8 +90,8 @@ private slots:
     void init()
     {
         beginUiTest();
-        Module1::ClipEnabled = true;
-        Module1::ClipText = kLongFormation;
+        Module1::setClipEnabled(true);
+        Module1::setClipText(kLongFormation);
         w = Windows::frmClipBoard();
         w->DispMessage(u"4896点"_s, u"489,600円"_s);
         w->showWithoutFocus();
