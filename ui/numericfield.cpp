@@ -12,8 +12,6 @@
 #include <QMouseEvent>
 #include <QValidator>
 
-#include <limits>
-
 namespace mamekazoe {
 namespace {
 // While one leave-check message is up, the focus moves it causes must not
@@ -55,9 +53,12 @@ NumericField::NumericField(QLineEdit* field, std::function<void()> calculate, st
     , m_calculate(std::move(calculate))
     , m_check(std::move(check))
 {
-    if (const int limit = field->maxLength(); limit != kQtDefaultMaxLength)
-        field->setValidator(new LengthLimit(limit, field));
-    field->setMaxLength(std::numeric_limits<int>::max());
+    const int limit = field->maxLength() == kQtDefaultMaxLength ? kCountLimit : field->maxLength();
+    field->setValidator(new LengthLimit(limit, field));
+    // The line edit cuts an edit to its maximum length before the validator
+    // sees it: one past the limit is still refused whole, and a paste of a
+    // million characters costs no more than that.
+    field->setMaxLength(limit + 1);
     field->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &NumericField::focusChanged);
 }

@@ -26,8 +26,16 @@ struct LeaveCheck {
 
 class NumericField : public QObject {
 public:
+    // Longest text of a field left without a limit of its own. Any number of
+    // blanks and leading zeros still reads as a count, so no length is the
+    // longest valid one; a person types a few digits, and this leaves room
+    // for blanks, zeros, a fraction and an exponent while every edit stays
+    // cheap (the line edit keeps one undo step per character).
+    static constexpr int kCountLimit = 256;
+
     // Attaches to field and lives as long as it. The field's maximum length
-    // becomes a limit that refuses an edit whole instead of cutting it.
+    // becomes a limit that refuses an edit whole instead of cutting it; a
+    // field without one gets kCountLimit.
     NumericField(QLineEdit* field, std::function<void()> calculate, std::optional<LeaveCheck> check = {});
 
 protected:

@@ -314,20 +314,32 @@ private slots:
         QTest::addColumn<QString>("paste");
         QTest::addColumn<QString>("expected"); // the field's text afterwards
         QTest::addColumn<QString>("count");    // LblAns after Enter
-        QTest::addColumn<int>("limit");        // characters the field takes; 0: no limit
+        QTest::addColumn<int>("limit");        // characters the field takes; 0: not typed
 
-        const QString zeros6 = QString(32767, u'0') + u"6"_s;
-        const QString blanks = u"6"_s + QString(32766, u' ') + u"x"_s;
-        const QString long18 = QString(100 * 1024, u'0') + u"18"_s;
-        QTest::newRow("box horses: 32,767 zeros then 6") << u"FrmMain"_s << u"TxtLeft"_s << zeros6 << zeros6
-                                                        << u"15点"_s << 0;
-        QTest::newRow("box horses: 6, blanks, x") << u"FrmMain"_s << u"TxtLeft"_s << blanks << blanks << u"エラー"_s << 0;
+        // A field without a limit of its own takes kCountLimit characters:
+        // any number of blanks and leading zeros still reads as a count.
+        constexpr int limit = mamekazoe::NumericField::kCountLimit;
+        const QString zeros7 = QString(limit - 1, u'0') + u"7"_s;
+        const QString zeros7Over = QString(limit, u'0') + u"7"_s;
+        const QString wide7 = u"\u3000"_s + QString(limit - 3, u'\uFF10') + u"\uFF17 "_s;
+        const QString blanks = u"7"_s + QString(limit - 2, u' ') + u"x"_s;
+        const QString million = QString(1'000'000, u'0') + u"18"_s;
+        QTest::newRow("box horses: zeros then 7, as long as it may be")
+            << u"FrmMain"_s << u"TxtLeft"_s << zeros7 << zeros7 << u"21点"_s << limit;
+        QTest::newRow("box horses: one zero more refused")
+            << u"FrmMain"_s << u"TxtLeft"_s << zeros7Over << u"6"_s << u"15点"_s << limit;
+        QTest::newRow("box horses: full-width zeros and blanks")
+            << u"FrmMain"_s << u"TxtLeft"_s << wide7 << wide7 << u"21点"_s << limit;
+        QTest::newRow("box horses: 7, blanks, x") << u"FrmMain"_s << u"TxtLeft"_s << blanks << blanks << u"エラー"_s
+                                               << limit;
+        QTest::newRow("box horses: a million characters refused")
+            << u"FrmMain"_s << u"TxtLeft"_s << million << u"6"_s << u"15点"_s << 0;
+        QTest::newRow("formation size: a million characters refused")
+            << u"FrmFormation"_s << u"TxtNum馬"_s << million << u"18"_s << u"0点"_s << 0;
         QTest::newRow("box amount: six digits refused") << u"FrmMain"_s << u"Txt金額"_s << u"100000"_s << u"100"_s
                                                        << u"15点"_s << 5;
         QTest::newRow("box amount: five digits taken") << u"FrmMain"_s << u"Txt金額"_s << u"99000"_s << u"99000"_s
                                                       << u"15点"_s << 5;
-        QTest::newRow("formation size: 100 KB of zeros then 18")
-            << u"FrmFormation"_s << u"TxtNum馬"_s << long18 << long18 << u"0点"_s << 0;
         QTest::newRow("multi others: three digits refused") << u"FrmMulti"_s << u"TxtNum馬"_s << u"100"_s << u"17"_s
                                                            << u"816点"_s << 2;
         QTest::newRow("multi amount: six digits refused") << u"FrmMulti"_s << u"Txt金額"_s << u"200000"_s << u"100"_s
@@ -357,7 +369,7 @@ private slots:
         QCOMPARE(f->text().size(), expected.size());
         QCOMPARE(f->text(), expected);
 
-        // Typing past a limit is refused too, one key at a time.
+        // Typing past the limit is refused too, one key at a time.
         if (limit > 0) {
             f->selectAll();
             typeText(f, paste);
@@ -367,6 +379,7 @@ private slots:
         QTest::keyClick(f, Qt::Key_Return);
         QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), count);
     }
+
 };
 
 QTEST_MAIN(TstNumericField)
