@@ -10,6 +10,7 @@
 #include "ui/windows.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -380,6 +381,117 @@ private slots:
         QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), count);
     }
 
+    // Composition as the input methods deliver it, step by step:
+    //   preedit:T  the composition shows T     commit:T  T is committed
+    //   cancel     the composition ends empty  turn      the event loop turns
+    //   click:F    a click into field F        keys:T    keys typed
+    // Qt's ibus plugin commits the open composition when the focus moves,
+    // inside the same press, and ibus-mozc sends that commit once more a
+    // moment later: "commit:T click:F turn commit:T". fcitx5 sends no
+    // second copy.
+    void inputMethod_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("texts");  // field=text afterwards
+        QTest::addColumn<QString>("selected");   // the focused field's selection
+        QTest::addColumn<QString>("count");      // LblAns after Enter; empty: not pressed
+
+        QTest::newRow("ibus: the second copy of a commit is not typed into the amount")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ click:Txt金額 turn commit:７ keys:300"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=300"_s} << QString() << u"21点"_s;
+        QTest::newRow("ibus: the copy after a move in the multi window")
+            << u"FrmMulti"_s << u"click:TxtNum馬 preedit:１２ commit:１２ click:Txt金額 turn commit:１２"_s
+            << QStringList{u"TxtNum馬=１２"_s, u"Txt金額=100"_s} << u"100"_s << QString();
+        QTest::newRow("ibus: the copy after a move into the formation's size")
+            << u"FrmFormation"_s << u"click:Txt金額 preedit:２００ commit:２００ click:TxtNum馬 turn commit:２００"_s
+            << QStringList{u"Txt金額=２００"_s, u"TxtNum馬=18"_s} << u"18"_s << QString();
+        QTest::newRow("fcitx5: no second copy, the amount as typed")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ click:Txt金額 turn keys:300"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=300"_s} << QString() << u"21点"_s;
+        QTest::newRow("a commit from Enter, then a move: the next field's own commit is kept")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ turn click:Txt金額 turn commit:７"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=７"_s} << QString() << QString();
+        QTest::newRow("after a move, a different commit is kept")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ click:Txt金額 turn commit:５００"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=５００"_s} << QString() << QString();
+        QTest::newRow("after a move, the same digits composed in the next field are kept")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ click:Txt金額 turn preedit:７ commit:７"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=７"_s} << QString() << QString();
+        QTest::newRow("six digits into the amount keep five")
+            << u"FrmMain"_s << u"click:Txt金額 preedit:１２３４５６ commit:１２３４５６"_s
+            << QStringList{u"Txt金額=１２３４５"_s} << QString() << u"15点"_s;
+        QTest::newRow("digits after the amount's text keep what fits")
+            << u"FrmMain"_s << u"click:Txt金額 keys:5 preedit:０００００ commit:０００００"_s
+            << QStringList{u"Txt金額=5００００"_s} << QString() << u"15点"_s;
+        QTest::newRow("three digits into the multi window's others keep two")
+            << u"FrmMulti"_s << u"click:TxtNum馬 preedit:１２３ commit:１２３"_s
+            << QStringList{u"TxtNum馬=１２"_s} << QString() << u"396点"_s;
+        QTest::newRow("a cancelled composition gives back the selected text")
+            << u"FrmMain"_s << u"click:Txt金額 preedit:５ preedit:５０ cancel"_s
+            << QStringList{u"Txt金額=100"_s} << u"100"_s << u"15点"_s;
+        QTest::newRow("a cancelled composition after a commit gives back the commit")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ preedit:８ cancel"_s
+            << QStringList{u"TxtLeft=７"_s} << QString() << u"21点"_s;
+        QTest::newRow("a composition committed and closed in one event")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:８ commit:８ cancel"_s
+            << QStringList{u"TxtLeft=８"_s} << QString() << u"28点"_s;
+    }
+    void inputMethod()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, selected);
+        QFETCH(QString, count);
+        if (window != u"FrmMain"_s) {
+            w->close();
+            w = window == u"FrmMulti"_s ? static_cast<QWidget*>(Windows::frmMulti())
+                                        : static_cast<QWidget*>(Windows::frmFormation());
+            w->show();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+        MessageLog log;
+        const auto send = [](const QString& preedit, const QString& commit) {
+            QList<QInputMethodEvent::Attribute> attributes;
+            if (!preedit.isEmpty())
+                attributes.append({QInputMethodEvent::Cursor, int(preedit.size()), 1});
+            QInputMethodEvent event(preedit, attributes);
+            if (!commit.isEmpty())
+                event.setCommitString(commit);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        };
+        QString preedit;
+        for (const QString& step : steps.split(u' ')) {
+            const QString kind = step.section(u':', 0, 0);
+            const QString arg = step.section(u':', 1);
+            if (kind == u"preedit"_s) {
+                preedit = arg;
+                send(preedit, {});
+            } else if (kind == u"commit"_s) {
+                preedit.clear();
+                send({}, arg);
+            } else if (kind == u"cancel"_s) {
+                send({}, {});
+            } else if (kind == u"click"_s) {
+                QTest::mouseClick(field(arg), Qt::LeftButton);
+            } else if (kind == u"turn"_s) {
+                QCoreApplication::processEvents();
+            } else if (kind == u"keys"_s) {
+                typeText(QApplication::focusWidget(), arg);
+            } else {
+                QFAIL(qPrintable(u"unknown step "_s + step));
+            }
+        }
+        for (const QString& expected : texts)
+            QCOMPARE(field(expected.section(u'=', 0, 0))->text(), expected.section(u'=', 1));
+        QCOMPARE(static_cast<QLineEdit*>(QApplication::focusWidget())->selectedText(), selected);
+        if (!count.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), count);
+        }
+        QCOMPARE(log.messages.size(), 0);
+    }
 };
 
 QTEST_MAIN(TstNumericField)
