@@ -10,6 +10,7 @@
 #include "ui/windows.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -379,6 +380,59 @@ private slots:
         }
         QTest::keyClick(f, Qt::Key_Return);
         QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), count);
+    }
+
+    // A refused paste leaves nothing behind: before the limit, each paste
+    // of a million characters and its deletion kept about 31 MB for good.
+    void longPastesKeepNoMemory_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("fieldName");
+        QTest::newRow("頭BOX") << u"FrmMain"_s << u"TxtLeft"_s;
+        QTest::newRow("頭立て") << u"FrmFormation"_s << u"TxtNum馬"_s;
+    }
+    void longPastesKeepNoMemory()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer holds freed memory in quarantine");
+#endif
+        QFETCH(QString, window);
+        QFETCH(QString, fieldName);
+        if (window != u"FrmMain"_s) {
+            w->close();
+            w = Windows::frmFormation();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+        const auto residentMB = [] {
+            QFile statm(u"/proc/self/statm"_s);
+            if (!statm.open(QIODevice::ReadOnly))
+                return -1.0;
+            const QList<QByteArray> pages = statm.readAll().split(' ');
+            return pages.size() > 1 ? pages[1].toDouble() * 4096 / (1024 * 1024) : -1.0;
+        };
+        QLineEdit* f = field(fieldName);
+        const QString before = f->text();
+        const auto cycle = [f] {
+            QGuiApplication::clipboard()->setText(QString(1'000'000, u'0') + u"7"_s);
+            QTest::mouseClick(f, Qt::LeftButton);
+            f->selectAll();
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+            f->selectAll();
+            QTest::keyClick(f, Qt::Key_Delete);
+            QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+            QGuiApplication::clipboard()->clear();
+            QCoreApplication::processEvents();
+        };
+        cycle(); // the clipboard's and the allocator's first use
+        const double start = residentMB();
+        if (start < 0)
+            QSKIP("no /proc/self/statm to read the resident size from");
+        for (int i = 0; i < 10; ++i)
+            cycle();
+        const double grown = residentMB() - start;
+        QVERIFY2(grown < 8, qPrintable(u"%1 MB more after ten pastes"_s.arg(grown)));
+        QCOMPARE(f->text(), before);
     }
 
     // Composition as the input methods deliver it, step by step:
