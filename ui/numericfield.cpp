@@ -103,6 +103,7 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         m_swallowClick = false;
         m_echo.clear();
+        m_cancelled.clear();
         if (!m_committedNow.isEmpty()) {
             g_leftWithCommit = m_committedNow;
             QMetaObject::invokeMethod(qApp, [] { g_leftWithCommit.clear(); }, Qt::QueuedConnection);
@@ -129,7 +130,9 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
 // cancelled or over-long composition would leave the field empty; and Qt's
 // ibus plugin commits the open composition when the focus moves, then
 // resets the engine, which makes ibus-mozc commit the same text once more
-// into the field that has just taken the focus (and selected its text).
+// into the field that has just taken the focus (and selected its text); a
+// composition cancelled with Esc it commits all the same when the focus
+// leaves.
 bool NumericField::inputMethod(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
@@ -144,6 +147,17 @@ bool NumericField::inputMethod(QInputMethodEvent* event)
             m_echo.clear();
             return true;
         }
+    }
+
+    // After a cancel, Qt's ibus plugin still holds the composition and
+    // commits it when the focus leaves: the user threw it away.
+    if (!m_cancelled.isEmpty()) {
+        if (m_preedit.isEmpty() && preedit.isEmpty() && commit == m_cancelled) {
+            m_cancelled.clear();
+            return true;
+        }
+        if (!preedit.isEmpty() || !commit.isEmpty())
+            m_cancelled.clear();
     }
 
     if (m_preedit.isEmpty() && !preedit.isEmpty()) {
@@ -166,6 +180,8 @@ bool NumericField::inputMethod(QInputMethodEvent* event)
 
     // The line edit handles the event here, so that its outcome can be seen.
     static_cast<QObject*>(m_field)->event(event);
+    if (cancelled)
+        m_cancelled = m_preedit;
     m_preedit = preedit;
 
     if (cancelled && m_field->text() != m_beforePreedit) {

@@ -64,6 +64,7 @@ private:
     int m_beforeSelectionStart = -1;
     int m_beforeSelectionLength = 0;
     int m_beforeCursor = 0;
+    QString m_cancelled;
     // A commit made as the focus left this field, until the event loop
     // turns; then the one another field may see again (see inputMethod).
     QString m_committedNow;

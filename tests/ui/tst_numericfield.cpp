@@ -487,6 +487,12 @@ private slots:
         QTest::newRow("a cancelled composition after a commit gives back the commit")
             << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ preedit:８ cancel"_s
             << QStringList{u"TxtLeft=７"_s} << QString() << u"21点"_s;
+        QTest::newRow("ibus: a cancelled composition is not committed as the focus leaves")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:５ cancel commit:５ click:Txt金額 turn"_s
+            << QStringList{u"TxtLeft=6"_s, u"Txt金額=100"_s} << u"100"_s << u"15点"_s;
+        QTest::newRow("the same digits composed again after a cancel are kept")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:５ cancel preedit:５ commit:５"_s
+            << QStringList{u"TxtLeft=５"_s} << QString() << u"10点"_s;
         QTest::newRow("a composition committed and closed in one event")
             << u"FrmMain"_s << u"click:TxtLeft preedit:８ commit:８ cancel"_s
             << QStringList{u"TxtLeft=８"_s} << QString() << u"28点"_s;
