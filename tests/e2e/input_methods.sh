@@ -21,11 +21,17 @@ here=$(dirname "$self")
 # then hangs): as root, run everything as an unprivileged user, from a copy
 # of the program and of these scripts that it can read.
 if [ "$(id -u)" = 0 ]; then
-    [ $# -eq 1 ] && [ -x "$1" ] || { echo "usage: $0 PATH-TO-MAMEKAZOE" >&2; exit 2; }
+    if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+        echo "usage: $0 PATH-TO-MAMEKAZOE (an executable file)" >&2
+        exit 2
+    fi
     id "$IM_USER" >/dev/null 2>&1 || useradd -m "$IM_USER" || { echo "FAIL: cannot create user $IM_USER" >&2; exit 1; }
     copy=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-im.XXXXXX") || exit 1
-    cp "$1" "$copy/mamekazoe" && cp "$here/input_methods.sh" "$here/harness.sh" "$here/xsession.sh" "$copy/" &&
-        chown -R "$IM_USER" "$copy" && chmod 755 "$copy" || { rm -rf "$copy"; exit 1; }
+    if ! { cp "$1" "$copy/mamekazoe" && cp "$here/input_methods.sh" "$here/harness.sh" "$here/xsession.sh" "$copy/" &&
+        chown -R "$IM_USER" "$copy" && chmod 755 "$copy"; }; then
+        rm -rf "$copy"
+        exit 1
+    fi
     runuser -u "$IM_USER" -- env TMPDIR="$copy" PATH="$PATH" bash "$copy/input_methods.sh" "$copy/mamekazoe"
     rc=$?
     # Failed runs keep their logs, under $copy: say where.
