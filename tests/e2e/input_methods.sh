@@ -143,10 +143,25 @@ select_all() {
 }
 
 # bet_text_is CALCULATOR-ID TEXT: the bet text window holds TEXT; then back
-# to the calculator.
+# to the calculator. The window manager has been seen to hand the keys back
+# to the calculator just after the click that activates the bet text
+# window: the copy is tried again then, and only a wrong text fails.
 bet_text_is() {
+    local tries=3
     xs_await_window clip "$CLIP"
-    xs_copy_expect "$clip" "$2"
+    printf '%s' "$2" >"$xs_work/expected.txt"
+    while [ "$tries" -gt 0 ]; do
+        : | timeout 5 xclip -selection clipboard -i 2>/dev/null
+        xs_activate "$clip"
+        xs_xdo mousemove --window "$clip" 20 20 click 1
+        xs_wait_until 3 xs_active_is "$clip" && xs_xdo key ctrl+a ctrl+c &&
+            xs_wait_until 3 xs_clipboard_is "$xs_work/expected.txt" && break
+        tries=$((tries - 1))
+    done
+    if [ "$tries" -eq 0 ]; then
+        # The checks and the report of the bet text window's own helper.
+        xs_copy_expect "$clip" "$2"
+    fi
     xs_activate "$1"
     sleep 0.3
 }
