@@ -12,10 +12,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -131,6 +135,51 @@ void BM_FormationWorstCalc(benchmark::State& state)
     closeAll();
 }
 BENCHMARK(BM_FormationWorstCalc)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// A million characters pasted into a count field (頭BOX, 頭立て), then the
+// keys a user presses after it. Each iteration times the paste and every
+// key; the slowest key is reported, and must stay well under 50 ms.
+void BM_MillionPasteThenKeys(benchmark::State& state)
+{
+    Module1::ClipEnabled = false;
+    QWidget* window = state.range(0) == 0 ? static_cast<QWidget*>(Windows::frmMain())
+                                          : static_cast<QWidget*>(Windows::frmFormation());
+    if (!showSettled(window)) {
+        state.SkipWithError("the window was never exposed");
+        return;
+    }
+    auto* field = window->findChild<QLineEdit*>(state.range(0) == 0 ? QStringLiteral("TxtLeft")
+                                                                    : QStringLiteral("TxtNum馬"));
+    const QString before = field->text();
+    QGuiApplication::clipboard()->setText(QString(1'000'000, u'0') + QStringLiteral("7"));
+    field->setFocus();
+    const auto press = [field](int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        const Clock::time_point start = Clock::now();
+        QApplication::sendEvent(field, &down);
+        QApplication::sendEvent(field, &up);
+        QCoreApplication::processEvents();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    double slowestKey = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        field->selectAll();
+        press(Qt::Key_V, Qt::ControlModifier);
+        for (int i = 0; i < 5; ++i) {
+            slowestKey = std::max(slowestKey, press(Qt::Key_End));
+            slowestKey = std::max(slowestKey, press(Qt::Key_8, {}, QStringLiteral("8")));
+            slowestKey = std::max(slowestKey, press(Qt::Key_Backspace));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["slowest_key_ms"] = slowestKey;
+    if (field->text() != before)
+        state.SkipWithError("the paste was taken or cut");
+    closeAll();
+}
+BENCHMARK(BM_MillionPasteThenKeys)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 QtMessageHandler g_qtMessages = nullptr;
 

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,7 +14,8 @@
 #include <QMouseEvent>
 #include <QValidator>
 
-#include <limits>
+#include <algorithm>
+#include <utility>
 
 namespace mamekazoe {
 namespace {
@@ -47,6 +50,14 @@ private:
 
 // A field left at Qt's default maximum has no limit of its own.
 constexpr int kQtDefaultMaxLength = 32767;
+
+// The text a field committed as the focus left it, until the event loop
+// turns: the field that takes the focus in the same move may see it again.
+QString g_leftWithCommit;
+
+// How long after entering a field its input method's second copy of the
+// last field's commit is expected; ibus answers in a few milliseconds.
+constexpr int kEchoWindowMs = 2000;
 } // namespace
 
 NumericField::NumericField(QLineEdit* field, std::function<void()> calculate, std::optional<LeaveCheck> check)
@@ -55,9 +66,12 @@ NumericField::NumericField(QLineEdit* field, std::function<void()> calculate, st
     , m_calculate(std::move(calculate))
     , m_check(std::move(check))
 {
-    if (const int limit = field->maxLength(); limit != kQtDefaultMaxLength)
-        field->setValidator(new LengthLimit(limit, field));
-    field->setMaxLength(std::numeric_limits<int>::max());
+    m_limit = field->maxLength() == kQtDefaultMaxLength ? kCountLimit : field->maxLength();
+    field->setValidator(new LengthLimit(m_limit, field));
+    // The line edit cuts an edit to its maximum length before the validator
+    // sees it: one past the limit is still refused whole, and a paste of a
+    // million characters costs no more than that.
+    field->setMaxLength(m_limit + 1);
     field->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &NumericField::focusChanged);
 }
@@ -76,14 +90,24 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
+    case QEvent::InputMethod:
+        return inputMethod(static_cast<QInputMethodEvent*>(event));
     case QEvent::FocusIn:
         m_focusInReason = static_cast<QFocusEvent*>(event)->reason();
+        m_echo = std::exchange(g_leftWithCommit, QString());
+        m_echoUntil = QDeadlineTimer(kEchoWindowMs);
         // The window gives the focus before it delivers the click that asked
         // for it; that click would place the cursor and undo the select-all.
         m_swallowClick = m_focusInReason == Qt::MouseFocusReason;
         break;
     case QEvent::FocusOut:
         m_swallowClick = false;
+        m_echo.clear();
+        m_cancelled.clear();
+        if (!m_committedNow.isEmpty()) {
+            g_leftWithCommit = m_committedNow;
+            QMetaObject::invokeMethod(qApp, [] { g_leftWithCommit.clear(); }, Qt::QueuedConnection);
+        }
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -99,6 +123,80 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+// Composition with an input method. The line edit drops its selected text
+// when a composition begins and refuses a commit past the limit whole, so a
+// cancelled or over-long composition would leave the field empty; and Qt's
+// ibus plugin commits the open composition when the focus moves, then
+// resets the engine, which makes ibus-mozc commit the same text once more
+// into the field that has just taken the focus (and selected its text); a
+// composition cancelled with Esc it commits all the same when the focus
+// leaves.
+bool NumericField::inputMethod(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    const QString preedit = event->preeditString();
+
+    if (!m_echo.isEmpty()) {
+        if (m_echoUntil.hasExpired() || !preedit.isEmpty() || commit != m_echo) {
+            // Anything typed here first means no second copy is coming.
+            if (!preedit.isEmpty() || !commit.isEmpty())
+                m_echo.clear();
+        } else {
+            m_echo.clear();
+            return true;
+        }
+    }
+
+    // After a cancel, Qt's ibus plugin still holds the composition and
+    // commits it when the focus leaves: the user threw it away.
+    if (!m_cancelled.isEmpty()) {
+        if (m_preedit.isEmpty() && preedit.isEmpty() && commit == m_cancelled) {
+            m_cancelled.clear();
+            return true;
+        }
+        if (!preedit.isEmpty() || !commit.isEmpty())
+            m_cancelled.clear();
+    }
+
+    if (m_preedit.isEmpty() && !preedit.isEmpty()) {
+        m_beforePreedit = m_field->text();
+        m_beforeSelectionStart = m_field->selectionStart();
+        m_beforeSelectionLength = static_cast<int>(m_field->selectedText().size());
+        m_beforeCursor = m_field->cursorPosition();
+    }
+    if (!commit.isEmpty()) {
+        // Keep what fits, as the same keys typed without an input method do.
+        const int kept = static_cast<int>(m_field->text().size() - m_field->selectedText().size());
+        int room = std::max(0, m_limit - kept);
+        if (room < commit.size()) {
+            if (room > 0 && commit.at(room - 1).isHighSurrogate())
+                --room;
+            event->setCommitString(commit.left(room), event->replacementStart(), event->replacementLength());
+        }
+    }
+    const bool cancelled = !m_preedit.isEmpty() && preedit.isEmpty() && commit.isEmpty();
+
+    // The line edit handles the event here, so that its outcome can be seen.
+    static_cast<QObject*>(m_field)->event(event);
+    if (cancelled)
+        m_cancelled = m_preedit;
+    m_preedit = preedit;
+
+    if (cancelled && m_field->text() != m_beforePreedit) {
+        m_field->setText(m_beforePreedit);
+        if (m_beforeSelectionStart >= 0)
+            m_field->setSelection(m_beforeSelectionStart, m_beforeSelectionLength);
+        else
+            m_field->setCursorPosition(m_beforeCursor);
+    }
+    if (!commit.isEmpty()) {
+        // Only a commit of the focus move itself is followed by its leave.
+        m_committedNow = commit;
+        QMetaObject::invokeMethod(this, [this] { m_committedNow.clear(); }, Qt::QueuedConnection);
+    }
+    return true;
 }
 
 void NumericField::focusChanged(QWidget* old, QWidget* now)

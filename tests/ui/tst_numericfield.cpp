@@ -10,6 +10,8 @@
 #include "ui/windows.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -314,20 +316,32 @@ private slots:
         QTest::addColumn<QString>("paste");
         QTest::addColumn<QString>("expected"); // the field's text afterwards
         QTest::addColumn<QString>("count");    // LblAns after Enter
-        QTest::addColumn<int>("limit");        // characters the field takes; 0: no limit
+        QTest::addColumn<int>("limit");        // characters the field takes; 0: not typed
 
-        const QString zeros6 = QString(32767, u'0') + u"6"_s;
-        const QString blanks = u"6"_s + QString(32766, u' ') + u"x"_s;
-        const QString long18 = QString(100 * 1024, u'0') + u"18"_s;
-        QTest::newRow("box horses: 32,767 zeros then 6") << u"FrmMain"_s << u"TxtLeft"_s << zeros6 << zeros6
-                                                        << u"15点"_s << 0;
-        QTest::newRow("box horses: 6, blanks, x") << u"FrmMain"_s << u"TxtLeft"_s << blanks << blanks << u"エラー"_s << 0;
+        // A field without a limit of its own takes kCountLimit characters:
+        // any number of blanks and leading zeros still reads as a count.
+        constexpr int limit = mamekazoe::NumericField::kCountLimit;
+        const QString zeros7 = QString(limit - 1, u'0') + u"7"_s;
+        const QString zeros7Over = QString(limit, u'0') + u"7"_s;
+        const QString wide7 = u"\u3000"_s + QString(limit - 3, u'\uFF10') + u"\uFF17 "_s;
+        const QString blanks = u"7"_s + QString(limit - 2, u' ') + u"x"_s;
+        const QString million = QString(1'000'000, u'0') + u"18"_s;
+        QTest::newRow("box horses: zeros then 7, as long as it may be")
+            << u"FrmMain"_s << u"TxtLeft"_s << zeros7 << zeros7 << u"21点"_s << limit;
+        QTest::newRow("box horses: one zero more refused")
+            << u"FrmMain"_s << u"TxtLeft"_s << zeros7Over << u"6"_s << u"15点"_s << limit;
+        QTest::newRow("box horses: full-width zeros and blanks")
+            << u"FrmMain"_s << u"TxtLeft"_s << wide7 << wide7 << u"21点"_s << limit;
+        QTest::newRow("box horses: 7, blanks, x") << u"FrmMain"_s << u"TxtLeft"_s << blanks << blanks << u"エラー"_s
+                                               << limit;
+        QTest::newRow("box horses: a million characters refused")
+            << u"FrmMain"_s << u"TxtLeft"_s << million << u"6"_s << u"15点"_s << 0;
+        QTest::newRow("formation size: a million characters refused")
+            << u"FrmFormation"_s << u"TxtNum馬"_s << million << u"18"_s << u"0点"_s << 0;
         QTest::newRow("box amount: six digits refused") << u"FrmMain"_s << u"Txt金額"_s << u"100000"_s << u"100"_s
                                                        << u"15点"_s << 5;
         QTest::newRow("box amount: five digits taken") << u"FrmMain"_s << u"Txt金額"_s << u"99000"_s << u"99000"_s
                                                       << u"15点"_s << 5;
-        QTest::newRow("formation size: 100 KB of zeros then 18")
-            << u"FrmFormation"_s << u"TxtNum馬"_s << long18 << long18 << u"0点"_s << 0;
         QTest::newRow("multi others: three digits refused") << u"FrmMulti"_s << u"TxtNum馬"_s << u"100"_s << u"17"_s
                                                            << u"816点"_s << 2;
         QTest::newRow("multi amount: six digits refused") << u"FrmMulti"_s << u"Txt金額"_s << u"200000"_s << u"100"_s
@@ -357,7 +371,7 @@ private slots:
         QCOMPARE(f->text().size(), expected.size());
         QCOMPARE(f->text(), expected);
 
-        // Typing past a limit is refused too, one key at a time.
+        // Typing past the limit is refused too, one key at a time.
         if (limit > 0) {
             f->selectAll();
             typeText(f, paste);
@@ -366,6 +380,177 @@ private slots:
         }
         QTest::keyClick(f, Qt::Key_Return);
         QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), count);
+    }
+
+    // A refused paste leaves nothing behind: before the limit, each paste
+    // of a million characters and its deletion kept about 31 MB for good.
+    void longPastesKeepNoMemory_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("fieldName");
+        QTest::newRow("頭BOX") << u"FrmMain"_s << u"TxtLeft"_s;
+        QTest::newRow("頭立て") << u"FrmFormation"_s << u"TxtNum馬"_s;
+    }
+    void longPastesKeepNoMemory()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer holds freed memory in quarantine");
+#endif
+        QFETCH(QString, window);
+        QFETCH(QString, fieldName);
+        if (window != u"FrmMain"_s) {
+            w->close();
+            w = Windows::frmFormation();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+        const auto residentMB = [] {
+            QFile statm(u"/proc/self/statm"_s);
+            if (!statm.open(QIODevice::ReadOnly))
+                return -1.0;
+            const QList<QByteArray> pages = statm.readAll().split(' ');
+            return pages.size() > 1 ? pages[1].toDouble() * 4096 / (1024 * 1024) : -1.0;
+        };
+        QLineEdit* f = field(fieldName);
+        const QString before = f->text();
+        const auto cycle = [f] {
+            QGuiApplication::clipboard()->setText(QString(1'000'000, u'0') + u"7"_s);
+            QTest::mouseClick(f, Qt::LeftButton);
+            f->selectAll();
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+            f->selectAll();
+            QTest::keyClick(f, Qt::Key_Delete);
+            QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+            QGuiApplication::clipboard()->clear();
+            QCoreApplication::processEvents();
+        };
+        cycle(); // the clipboard's and the allocator's first use
+        const double start = residentMB();
+        if (start < 0)
+            QSKIP("no /proc/self/statm to read the resident size from");
+        for (int i = 0; i < 10; ++i)
+            cycle();
+        const double grown = residentMB() - start;
+        QVERIFY2(grown < 8, qPrintable(u"%1 MB more after ten pastes"_s.arg(grown)));
+        QCOMPARE(f->text(), before);
+    }
+
+    // Composition as the input methods deliver it, step by step:
+    //   preedit:T  the composition shows T     commit:T  T is committed
+    //   cancel     the composition ends empty  turn      the event loop turns
+    //   click:F    a click into field F        keys:T    keys typed
+    // Qt's ibus plugin commits the open composition when the focus moves,
+    // inside the same press, and ibus-mozc sends that commit once more a
+    // moment later: "commit:T click:F turn commit:T". fcitx5 sends no
+    // second copy.
+    void inputMethod_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("texts");  // field=text afterwards
+        QTest::addColumn<QString>("selected");   // the focused field's selection
+        QTest::addColumn<QString>("count");      // LblAns after Enter; empty: not pressed
+
+        QTest::newRow("ibus: the second copy of a commit is not typed into the amount")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ click:Txt金額 turn commit:７ keys:300"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=300"_s} << QString() << u"21点"_s;
+        QTest::newRow("ibus: the copy after a move in the multi window")
+            << u"FrmMulti"_s << u"click:TxtNum馬 preedit:１２ commit:１２ click:Txt金額 turn commit:１２"_s
+            << QStringList{u"TxtNum馬=１２"_s, u"Txt金額=100"_s} << u"100"_s << QString();
+        QTest::newRow("ibus: the copy after a move into the formation's size")
+            << u"FrmFormation"_s << u"click:Txt金額 preedit:２００ commit:２００ click:TxtNum馬 turn commit:２００"_s
+            << QStringList{u"Txt金額=２００"_s, u"TxtNum馬=18"_s} << u"18"_s << QString();
+        QTest::newRow("fcitx5: no second copy, the amount as typed")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ click:Txt金額 turn keys:300"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=300"_s} << QString() << u"21点"_s;
+        QTest::newRow("a commit from Enter, then a move: the next field's own commit is kept")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ turn click:Txt金額 turn commit:７"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=７"_s} << QString() << QString();
+        QTest::newRow("after a move, a different commit is kept")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ click:Txt金額 turn commit:５００"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=５００"_s} << QString() << QString();
+        QTest::newRow("after a move, the same digits composed in the next field are kept")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ click:Txt金額 turn preedit:７ commit:７"_s
+            << QStringList{u"TxtLeft=７"_s, u"Txt金額=７"_s} << QString() << QString();
+        QTest::newRow("six digits into the amount keep five")
+            << u"FrmMain"_s << u"click:Txt金額 preedit:１２３４５６ commit:１２３４５６"_s
+            << QStringList{u"Txt金額=１２３４５"_s} << QString() << u"15点"_s;
+        QTest::newRow("digits after the amount's text keep what fits")
+            << u"FrmMain"_s << u"click:Txt金額 keys:5 preedit:０００００ commit:０００００"_s
+            << QStringList{u"Txt金額=5００００"_s} << QString() << u"15点"_s;
+        QTest::newRow("three digits into the multi window's others keep two")
+            << u"FrmMulti"_s << u"click:TxtNum馬 preedit:１２３ commit:１２３"_s
+            << QStringList{u"TxtNum馬=１２"_s} << QString() << u"396点"_s;
+        QTest::newRow("a cancelled composition gives back the selected text")
+            << u"FrmMain"_s << u"click:Txt金額 preedit:５ preedit:５０ cancel"_s
+            << QStringList{u"Txt金額=100"_s} << u"100"_s << u"15点"_s;
+        QTest::newRow("a cancelled composition after a commit gives back the commit")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:７ commit:７ preedit:８ cancel"_s
+            << QStringList{u"TxtLeft=７"_s} << QString() << u"21点"_s;
+        QTest::newRow("ibus: a cancelled composition is not committed as the focus leaves")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:５ cancel commit:５ click:Txt金額 turn"_s
+            << QStringList{u"TxtLeft=6"_s, u"Txt金額=100"_s} << u"100"_s << u"15点"_s;
+        QTest::newRow("the same digits composed again after a cancel are kept")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:５ cancel preedit:５ commit:５"_s
+            << QStringList{u"TxtLeft=５"_s} << QString() << u"10点"_s;
+        QTest::newRow("a composition committed and closed in one event")
+            << u"FrmMain"_s << u"click:TxtLeft preedit:８ commit:８ cancel"_s
+            << QStringList{u"TxtLeft=８"_s} << QString() << u"28点"_s;
+    }
+    void inputMethod()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, selected);
+        QFETCH(QString, count);
+        if (window != u"FrmMain"_s) {
+            w->close();
+            w = window == u"FrmMulti"_s ? static_cast<QWidget*>(Windows::frmMulti())
+                                        : static_cast<QWidget*>(Windows::frmFormation());
+            w->show();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+        MessageLog log;
+        const auto send = [](const QString& preedit, const QString& commit) {
+            QList<QInputMethodEvent::Attribute> attributes;
+            if (!preedit.isEmpty())
+                attributes.append({QInputMethodEvent::Cursor, int(preedit.size()), 1});
+            QInputMethodEvent event(preedit, attributes);
+            if (!commit.isEmpty())
+                event.setCommitString(commit);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        };
+        QString preedit;
+        for (const QString& step : steps.split(u' ')) {
+            const QString kind = step.section(u':', 0, 0);
+            const QString arg = step.section(u':', 1);
+            if (kind == u"preedit"_s) {
+                preedit = arg;
+                send(preedit, {});
+            } else if (kind == u"commit"_s) {
+                preedit.clear();
+                send({}, arg);
+            } else if (kind == u"cancel"_s) {
+                send({}, {});
+            } else if (kind == u"click"_s) {
+                QTest::mouseClick(field(arg), Qt::LeftButton);
+            } else if (kind == u"turn"_s) {
+                QCoreApplication::processEvents();
+            } else if (kind == u"keys"_s) {
+                typeText(QApplication::focusWidget(), arg);
+            } else {
+                QFAIL(qPrintable(u"unknown step "_s + step));
+            }
+        }
+        for (const QString& expected : texts)
+            QCOMPARE(field(expected.section(u'=', 0, 0))->text(), expected.section(u'=', 1));
+        QCOMPARE(static_cast<QLineEdit*>(QApplication::focusWidget())->selectedText(), selected);
+        if (!count.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(child<QLabel>(w, u"LblAns"_s)->text(), count);
+        }
+        QCOMPARE(log.messages.size(), 0);
     }
 };
 
