@@ -141,7 +141,7 @@ BENCHMARK(BM_FormationWorstCalc)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // key; the slowest key is reported, and must stay well under 50 ms.
 void BM_MillionPasteThenKeys(benchmark::State& state)
 {
-    Module1::ClipEnabled = false;
+    Module1::setClipEnabled(false);
     QWidget* window = state.range(0) == 0 ? static_cast<QWidget*>(Windows::frmMain())
                                           : static_cast<QWidget*>(Windows::frmFormation());
     if (!showSettled(window)) {
