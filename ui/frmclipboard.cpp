@@ -5,6 +5,7 @@
 #include "ui/message.h"
 #include "ui/module1.h"
 
+#include <QInputMethodQueryEvent>
 #include <QPlainTextEdit>
 
 namespace mamekazoe {
@@ -30,6 +31,9 @@ FrmClipBoard::FrmClipBoard()
     // Locked: without TextEditable typing, cutting and pasting are refused,
     // while selecting and copying by mouse and keys stay.
     TxtClipBoard->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A text box selectable by mouse still takes an input method's text, so
+    // the box tells the input method it takes none and drops what comes.
+    TxtClipBoard->installEventFilter(this);
     // Long lines wrap at the box's width, between words or between any two
     // characters, so every number of a long formation stays in sight; the
     // text itself keeps its lines as built.
@@ -64,6 +68,22 @@ void FrmClipBoard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitTextBox();
+}
+
+bool FrmClipBoard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxtClipBoard) {
+        if (event->type() == QEvent::InputMethod)
+            return true;
+        if (event->type() == QEvent::InputMethodQuery) {
+            auto* query = static_cast<QInputMethodQueryEvent*>(event);
+            if (query->queries() & Qt::ImEnabled) {
+                query->setValue(Qt::ImEnabled, false);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmClipBoard::fitTextBox()

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
@@ -98,6 +99,15 @@ private slots:
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        // With an input method on: a composition and its commit.
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(box, &query);
+        QVERIFY(!query.value(Qt::ImEnabled).toBool());
+        QInputMethodEvent preedit(u"か"_s, {});
+        QCoreApplication::sendEvent(box, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(u"か"_s);
+        QCoreApplication::sendEvent(box, &commit);
         QCOMPARE(w->text(), u"3連単6頭ボックス 各100円\n\n120点    12,000円"_s);
 
         QGuiApplication::clipboard()->clear();
