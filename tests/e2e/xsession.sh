@@ -9,6 +9,7 @@
 
 xs_xvfb_pid=
 xs_wm_pid=
+xs_bus_pid=
 xs_app_pid=
 xs_app_runner_pid=
 
@@ -66,12 +67,32 @@ xs_start_display() {
     export DISPLAY
 }
 
+# xs_start_wm [openbox|kwin]: a window manager on the display, openbox by
+# default; kwin is KWin's X11 window manager, without compositing, which
+# the window frames and placement do not need.
 xs_start_wm() {
-    openbox --sm-disable >"$xs_work/openbox.log" 2>&1 &
+    case ${1:-openbox} in
+    openbox)
+        xs_need_tools openbox
+        openbox --sm-disable >"$xs_work/wm.log" 2>&1 &
+        ;;
+    kwin)
+        xs_need_tools kwin_x11 dbus-daemon
+        # KWin's key bindings (Alt+F4) go through kglobalaccel on a session
+        # bus: a private one, for KWin alone.
+        dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
+            4>"$xs_work/bus.address" 5>"$xs_work/bus.pid" >/dev/null 2>&1 ||
+            xs_fail "no session bus for KWin"
+        xs_bus_pid=$(cat "$xs_work/bus.pid")
+        DBUS_SESSION_BUS_ADDRESS=$(cat "$xs_work/bus.address") KWIN_COMPOSE=N \
+            kwin_x11 --replace >"$xs_work/wm.log" 2>&1 &
+        ;;
+    *) xs_fail "unknown window manager \"$1\"" ;;
+    esac
     xs_wm_pid=$!
     # Answers only once an EWMH window manager has claimed the screen.
-    xs_wait_until 10 xs_xdo get_num_desktops ||
-        xs_fail "openbox did not come up within 10 s (log: $xs_work/openbox.log)"
+    xs_wait_until 20 xs_xdo get_num_desktops ||
+        xs_fail "${1:-openbox} did not come up within 20 s (log: $xs_work/wm.log)"
 }
 
 # xs_start_app BINARY: its exit code lands in $xs_work/app.rc.
@@ -284,6 +305,7 @@ xs_cleanup() {
     fi
     xs_stop_pid "$xs_app_runner_pid"
     xs_stop_pid "$xs_wm_pid"
+    xs_stop_pid "$xs_bus_pid"
     xs_stop_pid "$xs_xvfb_pid"
     wait 2>/dev/null || true
 }
