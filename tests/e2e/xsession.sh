@@ -2,7 +2,9 @@
 # for tests/e2e/box_copy.sh and scripts/screenshots. Sourced, not run.
 #
 # The caller sets xs_work (an empty directory it owns) and defines
-# xs_fail MESSAGE, which must not return. Every wait here is bounded.
+# xs_fail MESSAGE, which must not return; it may set xs_screen (Xvfb's
+# WIDTHxHEIGHTxDEPTH, 1280x800x24 when unset) and xs_xft_dpi (the desktop's
+# font DPI, none when unset). Every wait here is bounded.
 # shellcheck shell=bash
 
 : "${xs_work:?set xs_work before sourcing xsession.sh}"
@@ -58,13 +60,19 @@ xs_start_display() {
 
     # -displayfd: the server itself picks a free number, so parallel runs
     # and the caller's own server are never touched.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${xs_screen:-1280x800x24}" -nolisten tcp -noreset \
         3>"$xs_work/display" >"$xs_work/xvfb.log" 2>&1 &
     xs_xvfb_pid=$!
     xs_wait_until 10 test -s "$xs_work/display" ||
         xs_fail "Xvfb gave no display number within 10 s (log: $xs_work/xvfb.log)"
     DISPLAY=":$(tr -d '[:space:]' <"$xs_work/display")"
     export DISPLAY
+    # A desktop's scale, as its settings daemon sets it: Qt reads the
+    # resource from the root window (the server keeps it, with -noreset).
+    if [ -n "${xs_xft_dpi:-}" ]; then
+        timeout 5 xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$xs_xft_dpi" ||
+            xs_fail "could not set Xft.dpi on the display"
+    fi
 }
 
 # xs_start_wm [openbox|kwin]: a window manager on the display, openbox by
