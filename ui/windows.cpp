@@ -59,6 +59,55 @@ CalculatorWindow* liveCalculatorWindow()
 
 // A calculator counts as open while it is the content of the calculator
 // window; one switched away from waits there only to be deleted.
+// The bet text window comes up without taking the keyboard from the
+// calculator: X11 window managers honour WA_ShowWithoutActivating, Wayland
+// compositors decide alone and mostly activate a new window. Where one
+// does, the activation goes back to the calculator window at once
+// (xdg-activation under Wayland; the compositor may only mark it urgent).
+// A click or key of the user's in the bet text window ends the watch.
+class KeyboardKeeper : public QObject {
+public:
+    explicit KeyboardKeeper(QWidget* clip)
+        : QObject(clip)
+        , m_clip(clip)
+    {
+        clip->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardKeeper::focusWindowChanged);
+        m_expiry.setSingleShot(true);
+        m_expiry.setInterval(1000);
+        connect(&m_expiry, &QTimer::timeout, this, [this] { m_calculator = nullptr; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_clip && event->type() == QEvent::Show) {
+            QWindow* focus = QGuiApplication::focusWindow();
+            m_calculator = focus && focus != m_clip->windowHandle() ? focus : nullptr;
+            if (QWindow* handle = m_clip->windowHandle())
+                handle->installEventFilter(this);
+            m_expiry.start();
+        } else if (watched == m_clip->windowHandle() &&
+                   (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+            m_calculator = nullptr;
+        }
+        return false;
+    }
+
+private:
+    void focusWindowChanged(QWindow* now)
+    {
+        if (!m_calculator || !now || now != m_clip->windowHandle())
+            return;
+        QPointer<QWindow> calculator = std::exchange(m_calculator, nullptr);
+        calculator->requestActivate();
+    }
+
+    QWidget* m_clip;
+    QPointer<QWindow> m_calculator;
+    QTimer m_expiry;
+};
+
 template <typename T>
 T* open(const QPointer<T>& slot)
 {
@@ -107,8 +156,10 @@ FrmMulti* frmMulti() { return loadCalculator(g_frmMulti); }
 FrmFormation* frmFormation() { return loadCalculator(g_frmFormation); }
 FrmClipBoard* frmClipBoard()
 {
-    if (!g_frmClipBoard)
+    if (!g_frmClipBoard) {
         g_frmClipBoard = new FrmClipBoard;
+        new KeyboardKeeper(g_frmClipBoard);
+    }
     return g_frmClipBoard;
 }
 
