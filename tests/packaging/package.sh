@@ -141,6 +141,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for pkg in fonts-ipafont-gothic qt6-qpa-plugins libqt6widgets6 libc6; do
     [[ ", $depends," == *", $pkg"[\ ,]* ]] || xs_fail "Depends lacks $pkg: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ ", $recommends," == *", qt6-wayland"[\ ,]* ]] || xs_fail "Recommends lacks qt6-wayland: $recommends"
 
 step="unpack"
 run 60 dpkg -x "$deb" "$work/root"
