@@ -52,8 +52,10 @@ void CalculatorWindow::host(QMainWindow* next)
     const bool designPlaced = next->testAttribute(Qt::WA_Moved);
     const QPoint designPos = next->pos();
 
-    next->setParent(this, Qt::Widget);
-    next->move(0, 0);
+    if (previous)
+        takeCentralWidget();
+    next->setWindowFlags(Qt::Widget);
+    setCentralWidget(next);
     next->installEventFilter(this);
     m_calculator = next;
     setWindowTitle(next->windowTitle());
@@ -91,19 +93,19 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CalculatorWindow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
 }
 
 void CalculatorWindow::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
+    QMainWindow::closeEvent(event);
     m_closed = event->isAccepted();
 }
 

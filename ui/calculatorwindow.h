@@ -11,7 +11,9 @@
 
 namespace mamekazoe {
 
-class CalculatorWindow : public QWidget {
+// A main window, so that the desktop and screen readers see a window; the
+// calculator, a main window with its own menu bar, is its central widget.
+class CalculatorWindow : public QMainWindow {
     Q_OBJECT
 
 public:
