@@ -4,10 +4,8 @@
 // stays, so no window manager or compositor ever has a new window to place
 // and the user's position is kept everywhere, Wayland included, where a
 // program cannot place its windows.
-#include <QPointer>
 #include <QMainWindow>
-#include <QWidget>
-
+#include <QPointer>
 
 namespace mamekazoe {
 

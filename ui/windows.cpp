@@ -57,8 +57,6 @@ CalculatorWindow* liveCalculatorWindow()
     return g_calculatorWindow && !g_calculatorWindow->isClosed() ? g_calculatorWindow.data() : nullptr;
 }
 
-// A calculator counts as open while it is the content of the calculator
-// window; one switched away from waits there only to be deleted.
 // The bet text window comes up without taking the keyboard from the
 // calculator: X11 window managers honour WA_ShowWithoutActivating, Wayland
 // compositors decide alone and mostly activate a new window. Where one
@@ -66,6 +64,8 @@ CalculatorWindow* liveCalculatorWindow()
 // (xdg-activation under Wayland; the compositor may only mark it urgent).
 // A click or key of the user's in the bet text window ends the watch.
 class KeyboardKeeper : public QObject {
+    Q_OBJECT
+
 public:
     explicit KeyboardKeeper(QWidget* clip)
         : QObject(clip)
@@ -108,6 +108,8 @@ private:
     QTimer m_expiry;
 };
 
+// A calculator counts as open while it is the content of the calculator
+// window; one switched away from waits there only to be deleted.
 template <typename T>
 T* open(const QPointer<T>& slot)
 {
@@ -198,3 +200,5 @@ void showVersion(QWidget* owner)
 }
 
 } // namespace mamekazoe::Windows
+
+#include "windows.moc"
