@@ -37,7 +37,7 @@ CalculatorWindow::CalculatorWindow()
 
 void CalculatorWindow::host(QMainWindow* next)
 {
-    QMainWindow* previous = m_calculator;
+    QMainWindow* previous = calculator();
     if (!next || next == previous)
         return;
     // Let go of the keyboard first: a focus move from the discarded

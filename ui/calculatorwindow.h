@@ -24,8 +24,8 @@ public:
     // where the window's client area starts.
     void host(QMainWindow* calculator);
 
-    // The calculator on show, or null.
-    QMainWindow* calculator() const { return m_calculator; }
+    // The calculator on show, or null (also while it is being destroyed).
+    QMainWindow* calculator() const { return qobject_cast<QMainWindow*>(m_calculator.data()); }
 
     // Closed by the user: it only waits to be deleted, with its calculator.
     bool isClosed() const { return m_closed; }
@@ -40,7 +40,9 @@ private:
     // screen's available area, for a window of the given client size.
     void fitIntoScreen(QSize clientSize);
 
-    QPointer<QMainWindow> m_calculator;
+    // A widget pointer: events reach the filter while the calculator's
+    // children go, when it is a QMainWindow no more.
+    QPointer<QWidget> m_calculator;
     bool m_exposed = false;
     bool m_closed = false;
 };
