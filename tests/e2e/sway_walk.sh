@@ -57,6 +57,9 @@ for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
         cp "${BASH_REMATCH[1]}" "$work/$var.supp" && chmod 644 "$work/$var.supp"
         value=${value/"${BASH_REMATCH[1]}"/"$work/$var.supp"}
     fi
+    # The Wayland libraries keep no frame pointers: unwound the slow way,
+    # their leaks show the frames the suppressions name.
+    [ "$var" = ASAN_OPTIONS ] && value+=":fast_unwind_on_malloc=0"
     session+=("$var=$value")
 done
 
