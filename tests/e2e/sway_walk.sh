@@ -63,8 +63,11 @@ for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
     session+=("$var=$value")
 done
 
+# run COMMAND...: as the session's user, in its environment, with sway's
+# sockets once they are there.
 run() {
-    "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1)" "$@"
+    local ipc=("$runtime"/sway-ipc.*.sock)
+    "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY=wayland-1 SWAYSOCK="${ipc[0]}" "$@"
 }
 
 # Waits bounded, polling every 0.1 s.
@@ -103,6 +106,8 @@ window() {
 has_window() { [ -n "$(window "$1")" ]; }
 no_window() { [ -z "$(window "$1")" ]; }
 field() { cut -f "$2" <<<"$1"; }
+# has_keyboard TITLE: sway has that window focused.
+has_keyboard() { [ "$(field "$(window "$1")" 6)" = 1 ]; }
 
 report() {
     echo "windows (id x y width height focused urgent title):"
@@ -154,6 +159,7 @@ sway_pid=$!
 wait_until 10 run swaymsg -t get_version || fail "sway did not come up within 10 s (log: $work/sway.log)"
 # A headless seat has no keyboard: one held for the whole run, so that the
 # program has its keyboard before the first key comes.
+# shellcheck disable=SC2016
 run sh -c 'echo $$ >"$XDG_RUNTIME_DIR/keyboard.pid"; exec wtype -s 3600000' &
 wait_until 5 test -s "$runtime/keyboard.pid" || fail "wtype did not start"
 keyboard_pid=$(cat "$runtime/keyboard.pid")
@@ -171,6 +177,7 @@ pick() {
 step="start-up"
 (
     # The program's own process id, in a place the user may write.
+    # shellcheck disable=SC2016
     cd "$work" && run env QT_QPA_PLATFORM=wayland sh -c 'echo $$ >"$XDG_RUNTIME_DIR/app.pid"; exec ./mamekazoe' \
         >"$work/app.log" 2>&1
     echo $? >"$work/app.rc.part" && mv "$work/app.rc.part" "$work/app.rc"
@@ -180,7 +187,7 @@ app_pid=$(cat "$runtime/app.pid")
 wait_until 10 has_window "$BOX" || fail "no window \"$BOX\" within 10 s"
 line=$(window "$BOX")
 calc=$(field "$line" 1)
-wait_until 5 eval '[ "$(field "$(window "$BOX")" 6)" = 1 ]' || fail "\"$BOX\" did not take the keyboard"
+wait_until 5 has_keyboard "$BOX" || fail "\"$BOX\" did not take the keyboard"
 
 # move_to X Y: the user's move; waits until sway has it and returns the
 # content's place as "X Y".
@@ -208,8 +215,9 @@ switch_to() {
     l=$(window "$title")
     read -r x y <<<"$at"
     local dx=$(($(field "$l" 2) - x)) dy=$(($(field "$l" 3) - y))
-    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+    if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
         fail "the window moved from ($at) to ($(field "$l" 2) $(field "$l" 3))"
+    fi
     [ "$(field "$l" 6)" = 1 ] || fail "\"$title\" does not have the keyboard"
     echo "$current → $title: at ($(field "$l" 2) $(field "$l" 3)), $(field "$l" 4)x$(field "$l" 5)"
     current=$title
@@ -238,12 +246,14 @@ keys -M alt e -m alt
 sleep 0.3
 keys f
 sleep 0.5
-has_window "$BOX" && no_window "$FORMATION" || fail "the calculator switched while \"$ABOUT\" was open"
+if ! has_window "$BOX" || has_window "$FORMATION"; then
+    fail "the calculator switched while \"$ABOUT\" was open"
+fi
 has_window "$ABOUT" || fail "\"$ABOUT\" went away at a key meant for the calculator"
 echo "\"$ABOUT\" at ($(field "$about" 2) $(field "$about" 3)), the calculator blocked"
 run swaymsg "[con_id=$(field "$about" 1)] kill" >/dev/null
 wait_until 5 no_window "$ABOUT" || fail "\"$ABOUT\" did not close"
-wait_until 5 eval '[ "$(field "$(window "$BOX")" 6)" = 1 ]' || fail "\"$BOX\" did not get the keyboard back"
+wait_until 5 has_keyboard "$BOX" || fail "\"$BOX\" did not get the keyboard back"
 
 step="bet text"
 pick e w

@@ -176,8 +176,9 @@ read -r cx cy cw ch <<<"$(xs_client_of "$box")"
 bar=$((ch - (2625 * cw + 3915 / 2) / 3915))
 want_x=$(((1890 * cw + 3915 / 2) / 3915)) want_y=$(((2025 * cw + 3915 / 2) / 3915))
 dx=$((cx - want_x)) dy=$((cy + bar - want_y))
-[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
     xs_fail "expected the client area below the menu bar at ($want_x, $want_y), saw ($cx, $((cy + bar)))"
+fi
 
 switch_to formation "$FORMATION" e f
 
