@@ -13,7 +13,10 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QWindow>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using mamekazoe::Calculator;
@@ -340,6 +343,31 @@ private slots:
         // The calculator goes on as it was.
         QCOMPARE(open(kind), w);
         QCOMPARE(child<QLineEdit>(w, field)->text(), u"7"_s);
+    }
+
+    // Where the platform activates the bet text window as it appears, as
+    // Wayland compositors and the offscreen platform do, the calculator
+    // window asks for the keyboard back.
+    void betTextWindowHandsTheKeyboardBack()
+    {
+        Windows::startUp();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QSignalSpy activated(qApp, &QGuiApplication::focusWindowChanged);
+        Module1::ClipEnabled = true;
+        mamekazoe::FrmClipBoard* clip = Windows::frmClipBoard();
+        clip->DispMessage(u"15点"_s, u"1,500円"_s);
+        clip->showWithoutFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(clip));
+        const auto activatedClip = [&] {
+            return std::any_of(activated.cbegin(), activated.cend(), [clip](const QList<QVariant>& args) {
+                return args.value(0).value<QWindow*>() == clip->windowHandle();
+            });
+        };
+        QTRY_VERIFY(activatedClip());
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), window);
     }
 
     void betTextWindowOutlivesTheCalculator_data()
