@@ -36,8 +36,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == Windows::openFrmFormation())
+        QWidget* formation = Windows::openFrmFormation();
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && formation &&
+            formation->isAncestorOf(static_cast<QWidget*>(watched)))
             ++paints;
         return false;
     }
@@ -55,12 +56,14 @@ void closeAll()
 bool showSettled(QWidget* window)
 {
     window->show();
+    // A calculator is shown in the calculator window, which has the handle.
+    const QWindow* handle = window->window()->windowHandle();
     QElapsedTimer waited;
     waited.start();
-    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+    while (!(handle && handle->isExposed()) && waited.elapsed() < 5000)
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    return window->windowHandle() && window->windowHandle()->isExposed();
+    return handle && handle->isExposed();
 }
 
 void BM_SwitchBoxToFormation(benchmark::State& state)

@@ -1,7 +1,6 @@
 #include "ui/calculator.h"
 
 #include "core/numbers.h"
-#include "ui/appicon.h"
 #include "ui/design.h"
 #include "ui/frmclipboard.h"
 #include "ui/module1.h"
@@ -21,12 +20,9 @@ namespace mamekazoe {
 QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString& title, const QRect& client)
 {
     window->setObjectName(name);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    // The title is the calculator window's while this is its content; the
+    // frame style and icon are that window's own.
     window->setWindowTitle(title);
-    // A fixed-size calculator: no maximize button.
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    window->setWindowIcon(appIcon());
     window->setFont(windowFont());
 
     auto* area = new QWidget(window);
@@ -90,7 +86,9 @@ void fixCalculatorSize(QMainWindow* window)
 void placeCalculator(QMainWindow* window, const QRect& client)
 {
     fixCalculatorSize(window);
-    window->setGeometry(QRect(QPoint(twips(client.x()), twips(client.y())), window->size()));
+    // The design position is the client area's, below the menu bar.
+    const int barHeight = window->menuBar()->sizeHint().height();
+    window->move(twips(client.x()), twips(client.y()) - barHeight);
 }
 
 namespace {

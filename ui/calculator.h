@@ -1,6 +1,6 @@
 #pragma once
-// What the three calculator windows share: a fixed-size window made of the
-// design's client area and a menu bar, the same menus (tools menu with two
+// What the three calculators share: a fixed size made of the design's
+// client area and a menu bar, the same menus (tools menu with two
 // switch items, the bet text switch, the version item on the bar), and the
 // way a calculation's results are put on show.
 #include <QString>
@@ -39,8 +39,8 @@ struct CalculatorMenus {
     QAction* version;
 };
 
-// objectName, title, icon, font and frame style of a calculator window, and
-// its client area (twips: only the size is read) as the central widget.
+// objectName, title and font of a calculator, and its client area (twips:
+// only the size is read) as the central widget.
 QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString& title, const QRect& client);
 
 struct NamedField {
@@ -60,10 +60,11 @@ void setUpCalculatorControls(NamedField horses, QLineEdit* amount, QPushButton* 
 // item to the About window.
 CalculatorMenus createCalculatorMenus(QMainWindow* window, const CalculatorMenuDesign& design);
 
-// Fixes the window at its client area plus the menu bar. Call after the
+// Fixes the calculator at its client area plus the menu bar. Call after the
 // menus exist.
 void fixCalculatorSize(QMainWindow* window);
-// The same, with the client's top-left corner on the design position (twips).
+// The same, and the design position (twips) of the client's top-left corner,
+// which the calculator window takes when this calculator is its first.
 void placeCalculator(QMainWindow* window, const QRect& client);
 
 // Shows a calculation's count and total. Without a count the labels say to

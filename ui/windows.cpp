@@ -1,6 +1,7 @@
 #include "ui/windows.h"
 
 #include "ui/appicon.h"
+#include "ui/calculatorwindow.h"
 #include "ui/frmclipboard.h"
 #include "ui/frmformation.h"
 #include "ui/frmmain.h"
@@ -23,6 +24,7 @@ QPointer<FrmMain> g_frmMain;
 QPointer<FrmMulti> g_frmMulti;
 QPointer<FrmFormation> g_frmFormation;
 QPointer<FrmClipBoard> g_frmClipBoard;
+QPointer<CalculatorWindow> g_calculatorWindow;
 
 // Runs an action once, after the events in hand, when its window has first
 // been exposed (mapped and ready to paint).
@@ -49,71 +51,154 @@ private:
     std::function<void()> m_action;
 };
 
-template <typename T>
-T* load(QPointer<T>& slot)
+// The calculator window until the user closes it; deleting it may still wait.
+CalculatorWindow* liveCalculatorWindow()
 {
-    if (!slot)
+    return g_calculatorWindow && !g_calculatorWindow->isClosed() ? g_calculatorWindow.data() : nullptr;
+}
+
+// The bet text window comes up without taking the keyboard from the
+// calculator: X11 window managers honour WA_ShowWithoutActivating, Wayland
+// compositors decide alone and mostly activate a new window. Where one
+// does, the activation goes back to the calculator window at once
+// (xdg-activation under Wayland; the compositor may only mark it urgent).
+// A click or key of the user's in the bet text window ends the watch.
+class KeyboardKeeper : public QObject {
+    Q_OBJECT
+
+public:
+    explicit KeyboardKeeper(QWidget* clip)
+        : QObject(clip)
+        , m_clip(clip)
+    {
+        clip->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardKeeper::focusWindowChanged);
+        m_expiry.setSingleShot(true);
+        m_expiry.setInterval(1000);
+        connect(&m_expiry, &QTimer::timeout, this, [this] { m_calculator = nullptr; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_clip && event->type() == QEvent::Show) {
+            QWindow* focus = QGuiApplication::focusWindow();
+            m_calculator = focus && focus != m_clip->windowHandle() ? focus : nullptr;
+            if (QWindow* handle = m_clip->windowHandle())
+                handle->installEventFilter(this);
+            m_expiry.start();
+        } else if (watched == m_clip->windowHandle() &&
+                   (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+            m_calculator = nullptr;
+        }
+        return false;
+    }
+
+private:
+    void focusWindowChanged(QWindow* now)
+    {
+        if (!m_calculator || !now || now != m_clip->windowHandle())
+            return;
+        QPointer<QWindow> calculator = std::exchange(m_calculator, nullptr);
+        calculator->requestActivate();
+    }
+
+    QWidget* m_clip;
+    QPointer<QWindow> m_calculator;
+    QTimer m_expiry;
+};
+
+// A calculator counts as open while it is the content of the calculator
+// window; one switched away from waits there only to be deleted.
+template <typename T>
+T* open(const QPointer<T>& slot)
+{
+    const CalculatorWindow* window = liveCalculatorWindow();
+    return slot && window && window->calculator() == slot ? slot.data() : nullptr;
+}
+
+// Loading a calculator puts it into the calculator window, in place of the
+// one there: only one is ever loaded.
+template <typename T>
+T* loadCalculator(QPointer<T>& slot)
+{
+    if (!open(slot)) {
         slot = new T;
+        calculatorWindow()->host(slot);
+    }
     return slot;
 }
 
-QWidget* load(Calculator kind)
-{
-    switch (kind) {
-    case Calculator::Box:
-        return frmMain();
-    case Calculator::Multi:
-        return frmMulti();
-    case Calculator::Formation:
-        return frmFormation();
-    }
-    return nullptr;
-}
 } // namespace
 
 void startUp()
 {
     Module1::setClipEnabled(false);
     Module1::setClipText({});
-    FrmMain* box = frmMain();
-    box->show();
+    frmMain();
+    CalculatorWindow* window = calculatorWindow();
+    window->show();
     // The theme's icon takes a few milliseconds to look up: the first window
     // shows with the compiled-in one and takes the theme's once it is up.
-    if (QWindow* handle = box->windowHandle())
+    if (QWindow* handle = window->windowHandle())
         handle->installEventFilter(new AfterFirstExpose(handle, [] { useThemeIcon(); }));
     else
         useThemeIcon();
 }
 
-FrmMain* frmMain() { return load(g_frmMain); }
-FrmMulti* frmMulti() { return load(g_frmMulti); }
-FrmFormation* frmFormation() { return load(g_frmFormation); }
-FrmClipBoard* frmClipBoard() { return load(g_frmClipBoard); }
+CalculatorWindow* calculatorWindow()
+{
+    if (!liveCalculatorWindow())
+        g_calculatorWindow = new CalculatorWindow;
+    return g_calculatorWindow;
+}
 
-FrmMain* openFrmMain() { return g_frmMain; }
-FrmMulti* openFrmMulti() { return g_frmMulti; }
-FrmFormation* openFrmFormation() { return g_frmFormation; }
+FrmMain* frmMain() { return loadCalculator(g_frmMain); }
+FrmMulti* frmMulti() { return loadCalculator(g_frmMulti); }
+FrmFormation* frmFormation() { return loadCalculator(g_frmFormation); }
+FrmClipBoard* frmClipBoard()
+{
+    if (!g_frmClipBoard) {
+        g_frmClipBoard = new FrmClipBoard;
+        new KeyboardKeeper(g_frmClipBoard);
+    }
+    return g_frmClipBoard;
+}
+
+FrmMain* openFrmMain() { return open(g_frmMain); }
+FrmMulti* openFrmMulti() { return open(g_frmMulti); }
+FrmFormation* openFrmFormation() { return open(g_frmFormation); }
 FrmClipBoard* openFrmClipBoard() { return g_frmClipBoard; }
 
 void switchCalculator(QWidget* current, Calculator target)
 {
-    QWidget* next = load(target);
-    if (!next || next == current)
+    // Only the calculator on show switches; the window stays where it is.
+    const CalculatorWindow* window = liveCalculatorWindow();
+    if (!current || !window || window->calculator() != current)
         return;
-    // move() before the first show places the outer frame, not the client
-    // area: Qt asks the window manager for north-west gravity, so the frame
-    // it adds lands where the current window's frame stands.
-    next->move(current->frameGeometry().topLeft());
-    next->show();
-    // Shown first, so the run never sees a moment without a calculator.
-    current->close();
+    switch (target) {
+    case Calculator::Box:
+        frmMain();
+        break;
+    case Calculator::Multi:
+        frmMulti();
+        break;
+    case Calculator::Formation:
+        frmFormation();
+        break;
+    }
 }
 
 void showVersion(QWidget* owner)
 {
-    // Deletes itself on close; exec() blocks input to every other window.
-    auto* version = new FrmVersion(owner);
+    // Deletes itself on close. A dialog of the calculator window, so that
+    // compositors put it over that window; application-modal, so neither
+    // the calculator nor the bet text window takes input meanwhile.
+    auto* version = new FrmVersion(owner ? owner->window() : nullptr);
+    version->setWindowModality(Qt::ApplicationModal);
     version->exec();
 }
 
 } // namespace mamekazoe::Windows
+
+#include "windows.moc"

@@ -2,7 +2,7 @@
 # Drives the real mamekazoe binary by keyboard on a private X display:
 # the box calculation copied through the bet text window, the About window,
 # and the program ending when its last window closes.
-# Usage: box_copy.sh PATH-TO-MAMEKAZOE
+# Usage: box_copy.sh PATH-TO-MAMEKAZOE [openbox|kwin]
 set -uo pipefail
 
 readonly BOX="ボックス"
@@ -15,18 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 # Window ids, set by xs_await_window.
 box='' clip='' about=''
 
-xs_need_tools Xvfb openbox xdotool xclip timeout realpath
-
-# Keeps looking for a while: a window manager may hand the focus over late.
-focus_stays_on() {
-    local id=$1 tries=10
-    while [ "$tries" -gt 0 ]; do
-        xs_active_is "$id" || return 1
-        [ "$(xs_xdo getwindowfocus 2>/dev/null)" = "$id" ] || return 1
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-}
+xs_need_tools Xvfb xdotool xclip timeout realpath
 
 start_on_box
 

@@ -1,14 +1,16 @@
-# The frame of an end-to-end test: the program's path from the command
-# line, a private work directory, the X session helpers, and a failure that
+# The frame of an end-to-end test: the program's path and the window
+# manager (openbox or kwin, openbox when not given) from the command line,
+# a private work directory, the X session helpers, and a failure that
 # reports the step, the windows and the program's output, then ends the
 # test. Sourced by each test with its arguments, not run.
 # shellcheck shell=bash
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH-TO-MAMEKAZOE (an executable file)" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH-TO-MAMEKAZOE [openbox|kwin]" >&2
     exit 2
 fi
 bin=$(realpath "$1")
+wm=${2:-openbox}
 
 xs_work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-e2e.XXXXXX") || exit 1
 # shellcheck source=xsession.sh
@@ -54,12 +56,24 @@ close_calculator_then_bet_text() {
     [ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
 }
 
-# start_on_box: a display with openbox, the program on it, and its box
-# window (title $BOX) active; sets box to the window's id.
+# focus_stays_on ID: ID keeps being the active window and keeps the
+# keyboard for a second: a window manager may hand the focus over late.
+focus_stays_on() {
+    local id=$1 tries=10
+    while [ "$tries" -gt 0 ]; do
+        xs_active_is "$id" || return 1
+        [ "$(xs_xdo getwindowfocus 2>/dev/null)" = "$id" ] || return 1
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+}
+
+# start_on_box: a display with the window manager, the program on it, and
+# its box window (title $BOX) active; sets box to the window's id.
 start_on_box() {
     step="display"
     xs_start_display
-    xs_start_wm
+    xs_start_wm "$wm"
     step="start-up"
     xs_start_app "$bin"
     xs_await_window box "$BOX"

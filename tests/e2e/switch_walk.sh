@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Drives the real mamekazoe binary on a private X display through every
-# switch between the three calculators, by the menus' access keys: the new
-# window's outer frame must stand where the old one's stood, also after the
-# window was moved. On the way a formation ticked by mouse and a multi
-# calculation are copied through the bet text window, which stays open
-# across the switches and keeps the run going after the calculator closes.
-# Then a second run moves the window it starts with before the switch.
-# Usage: switch_walk.sh PATH-TO-MAMEKAZOE
+# switch between the three calculators, by the menus' access keys: each
+# calculator comes into the same window, whose outer frame stays where it
+# stood, also after the user moved it, unless the new calculator would not
+# fit on the screen there: then it moves only as far as needed. On the way
+# a formation ticked by mouse and a multi calculation are copied through
+# the bet text window, which comes up without taking the keyboard, stays
+# open across the switches and keeps the run going after the calculator
+# closes. Then a second run moves the window it starts with before the
+# switch.
+# Usage: switch_walk.sh PATH-TO-MAMEKAZOE [openbox|kwin]
 set -uo pipefail
 
 readonly BOX="ボックス"
@@ -23,7 +26,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 box='' formation='' multi='' clip=''
 current='' current_title=''
 
-xs_need_tools Xvfb openbox xdotool xclip xwininfo xprop timeout realpath
+xs_need_tools Xvfb xdotool xclip xwininfo xprop timeout realpath
 
 # frame_of ID: "X Y" of the outer frame, the client's place less the frame
 # extents (left, right, top, bottom) the window manager has set. Not from
@@ -56,6 +59,60 @@ expect_frame() {
     xs_fail "expected the frame of \"$(xs_window_name "$1")\" at ($x $y), saw ($(frame_of "$1" || echo "no frame"))"
 }
 
+# frame_size_of ID: "WIDTH HEIGHT" of the outer frame.
+frame_size_of() {
+    local client extents w h
+    client=$(xs_client_of "$1") || return 1
+    extents=$(timeout 5 xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+    [[ $extents =~ =\ *([0-9]+),\ *([0-9]+),\ *([0-9]+),\ *([0-9]+) ]] || return 1
+    read -r _ _ w h <<<"$client"
+    echo "$((w + BASH_REMATCH[1] + BASH_REMATCH[2])) $((h + BASH_REMATCH[3] + BASH_REMATCH[4]))"
+}
+
+# fitted POS LENGTH LOW HIGH: where a span must start to lie in [LOW, HIGH),
+# moved as little as possible.
+fitted() {
+    local pos=$1
+    [ $((pos + $2)) -gt "$4" ] && pos=$(($4 - $2))
+    [ "$pos" -lt "$3" ] && pos=$3
+    echo "$pos"
+}
+
+# fitted_frame ID "X Y": where the frame of ID must stand when it stood at
+# (X, Y) before its size changed: there, or moved only as far as needed to
+# lie wholly in the window manager's work area.
+fitted_frame() {
+    local size area x y w h ax ay aw ah
+    size=$(frame_size_of "$1") || return 1
+    area=$(timeout 5 xprop -root -notype _NET_WORKAREA 2>/dev/null)
+    if [[ $area =~ =\ *([0-9]+),\ *([0-9]+),\ *([0-9]+),\ *([0-9]+) ]]; then
+        ax=${BASH_REMATCH[1]} ay=${BASH_REMATCH[2]} aw=${BASH_REMATCH[3]} ah=${BASH_REMATCH[4]}
+    else
+        # KWin without a desktop shell sets no work area: the whole screen.
+        ax=0 ay=0
+        read -r aw ah <<<"$(xs_xdo getdisplaygeometry)" || return 1
+    fi
+    read -r x y <<<"$2"
+    read -r w h <<<"$size"
+    echo "$(fitted "$x" "$w" "$ax" $((ax + aw))) $(fitted "$y" "$h" "$ay" $((ay + ah)))"
+}
+
+# fits_near ID "X Y": the frame stands within 1 pixel of where fitted_frame
+# puts it, for the size it has now.
+fits_near() {
+    local want
+    want=$(fitted_frame "$1" "$2") || return 1
+    # shellcheck disable=SC2086
+    frame_near "$1" $want
+}
+
+# expect_fitted ID "X Y" TITLE: as expect_frame, at the fitted place.
+expect_fitted() {
+    xs_wait_until 5 fits_near "$1" "$2" && sleep 0.3 && fits_near "$1" "$2" && return 0
+    xs_fail "expected the frame of \"$3\" at ($(fitted_frame "$1" "$2" || echo "?")) from ($2)," \
+        "saw ($(frame_of "$1" || echo "no frame")), size ($(frame_size_of "$1" || echo "?"))"
+}
+
 frame_moved() {
     local at
     at=$(frame_of "$1") && [ "$at" != "$2" ]
@@ -84,8 +141,9 @@ pick() {
 }
 
 # switch_to VAR TITLE MENU-KEY ITEM-KEY: from the current calculator to
-# another by its tools menu. The new one takes the old one's frame position
-# and the keyboard; the bet text window, once open, stays.
+# another by its tools menu. It comes into the same window, which keeps its
+# frame position (or is moved onto the screen) and the keyboard; the bet
+# text window, once open, stays.
 switch_to() {
     local var=$1 title=$2 at
     step="$current_title → $title"
@@ -93,20 +151,34 @@ switch_to() {
     at=$(frame_of "$current") || xs_fail "\"$current_title\" has no frame"
     pick "$3" "$4"
     xs_await_window "$var" "$title"
-    xs_wait_until 5 xs_no_window "$current_title" || xs_fail "\"$current_title\" stayed open"
-    expect_frame "${!var}" "$at"
+    [ "${!var}" = "$current" ] ||
+        xs_fail "\"$title\" came in a window of its own (${!var}), not in the calculator window ($current)"
+    xs_wait_until 5 xs_no_window "$current_title" || xs_fail "\"$current_title\" stayed on show"
+    expect_fitted "${!var}" "$at" "$title"
     xs_wait_until 5 xs_active_is "${!var}" ||
         xs_fail "expected \"$title\" to be active, saw \"$(xs_active_name)\""
     if [ -n "$clip" ] && [ "$(xs_window "$CLIP")" != "$clip" ]; then
         xs_fail "\"$CLIP\" did not stay open across the switch"
     fi
-    echo "$current_title → $title: frame at ($at)"
+    echo "$current_title → $title: frame at ($at), now at ($(frame_of "${!var}"))"
     current=${!var} current_title=$title
 }
 
 start_on_box
 xs_wait_until 5 frame_of "$box" || xs_fail "\"$BOX\" got no frame"
 current=$box current_title=$BOX
+
+# The design position (twips) is that of the client area below the menu
+# bar: the window's client less the bar, whose height is what the window
+# has beyond the design's 3915 x 2625.
+step="box at its design position"
+read -r cx cy cw ch <<<"$(xs_client_of "$box")"
+bar=$((ch - (2625 * cw + 3915 / 2) / 3915))
+want_x=$(((1890 * cw + 3915 / 2) / 3915)) want_y=$(((2025 * cw + 3915 / 2) / 3915))
+dx=$((cx - want_x)) dy=$((cy + bar - want_y))
+if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
+    xs_fail "expected the client area below the menu bar at ($want_x, $want_y), saw ($cx, $((cy + bar)))"
+fi
 
 switch_to formation "$FORMATION" e f
 
@@ -126,6 +198,9 @@ xs_click_twips "$current" "${XS_FORMATION_AMOUNT[@]}"
 # Enter in a field calculates.
 xs_xdo key Return
 xs_await_window clip "$CLIP"
+focus_stays_on "$current" ||
+    xs_fail "expected the keyboard to stay in \"$current_title\" after \"$CLIP\" appeared," \
+        "saw active \"$(xs_active_name)\", focus \"$(xs_focus_name)\""
 xs_copy_expect "$clip" "$(printf '%s\n' "1着(1番目): 1番、2番、" "2着(2番目): 1番、2番、3番、" "各100円" "" "3点    300円")"
 
 step="move $FORMATION"

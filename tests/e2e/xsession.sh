@@ -2,13 +2,16 @@
 # for tests/e2e/box_copy.sh and scripts/screenshots. Sourced, not run.
 #
 # The caller sets xs_work (an empty directory it owns) and defines
-# xs_fail MESSAGE, which must not return. Every wait here is bounded.
+# xs_fail MESSAGE, which must not return; it may set xs_screen (Xvfb's
+# WIDTHxHEIGHTxDEPTH, 1280x800x24 when unset) and xs_xft_dpi (the desktop's
+# font DPI, none when unset). Every wait here is bounded.
 # shellcheck shell=bash
 
 : "${xs_work:?set xs_work before sourcing xsession.sh}"
 
 xs_xvfb_pid=
 xs_wm_pid=
+xs_bus_pid=
 xs_app_pid=
 xs_app_runner_pid=
 
@@ -57,21 +60,47 @@ xs_start_display() {
 
     # -displayfd: the server itself picks a free number, so parallel runs
     # and the caller's own server are never touched.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${xs_screen:-1280x800x24}" -nolisten tcp -noreset \
         3>"$xs_work/display" >"$xs_work/xvfb.log" 2>&1 &
     xs_xvfb_pid=$!
     xs_wait_until 10 test -s "$xs_work/display" ||
         xs_fail "Xvfb gave no display number within 10 s (log: $xs_work/xvfb.log)"
     DISPLAY=":$(tr -d '[:space:]' <"$xs_work/display")"
     export DISPLAY
+    # A desktop's scale, as its settings daemon sets it: Qt reads the
+    # resource from the root window (the server keeps it, with -noreset).
+    if [ -n "${xs_xft_dpi:-}" ]; then
+        timeout 5 xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$xs_xft_dpi" ||
+            xs_fail "could not set Xft.dpi on the display"
+    fi
 }
 
+# xs_start_wm [openbox|kwin]: a window manager on the display, openbox by
+# default; kwin is KWin's X11 window manager, without compositing, which
+# the window frames and placement do not need.
 xs_start_wm() {
-    openbox --sm-disable >"$xs_work/openbox.log" 2>&1 &
+    case ${1:-openbox} in
+    openbox)
+        xs_need_tools openbox
+        openbox --sm-disable >"$xs_work/wm.log" 2>&1 &
+        ;;
+    kwin)
+        xs_need_tools kwin_x11 dbus-daemon
+        # KWin's key bindings (Alt+F4) go through kglobalaccel on a session
+        # bus: a private one, for KWin alone.
+        dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
+            4>"$xs_work/bus.address" 5>"$xs_work/bus.pid" >/dev/null 2>&1 ||
+            xs_fail "no session bus for KWin"
+        xs_bus_pid=$(cat "$xs_work/bus.pid")
+        DBUS_SESSION_BUS_ADDRESS=$(cat "$xs_work/bus.address") KWIN_COMPOSE=N \
+            kwin_x11 --replace >"$xs_work/wm.log" 2>&1 &
+        ;;
+    *) xs_fail "unknown window manager \"$1\"" ;;
+    esac
     xs_wm_pid=$!
     # Answers only once an EWMH window manager has claimed the screen.
-    xs_wait_until 10 xs_xdo get_num_desktops ||
-        xs_fail "openbox did not come up within 10 s (log: $xs_work/openbox.log)"
+    xs_wait_until 20 xs_xdo get_num_desktops ||
+        xs_fail "${1:-openbox} did not come up within 20 s (log: $xs_work/wm.log)"
 }
 
 # xs_start_app BINARY [ARGUMENTS...]: its exit code lands in $xs_work/app.rc.
@@ -284,6 +313,7 @@ xs_cleanup() {
     fi
     xs_stop_pid "$xs_app_runner_pid"
     xs_stop_pid "$xs_wm_pid"
+    xs_stop_pid "$xs_bus_pid"
     xs_stop_pid "$xs_xvfb_pid"
     wait 2>/dev/null || true
 }

@@ -148,6 +148,7 @@ done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 # The mail link's opener.
 [[ ", $recommends," == *", xdg-utils"[\ ,]* ]] || xs_fail "Recommends lacks xdg-utils: $recommends"
+[[ ", $recommends," == *", qt6-wayland"[\ ,]* ]] || xs_fail "Recommends lacks qt6-wayland: $recommends"
 
 step="unpack"
 run 60 dpkg -x "$deb" "$work/root"

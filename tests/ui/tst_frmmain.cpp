@@ -241,7 +241,7 @@ private slots:
         QTest::keyClick(txtLeft(), Qt::Key_6);
         QTest::keyClick(txtLeft(), Qt::Key_Return);
         QVERIFY(Windows::openFrmClipBoard());
-        QCOMPARE(QApplication::activeWindow(), w);
+        QCOMPARE(QApplication::activeWindow(), w->window());
         QCOMPARE(QApplication::focusWidget(), txtLeft());
         // Typing goes on in the calculator at once.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);

@@ -306,7 +306,7 @@ private slots:
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());
         QCOMPARE(clip->text(), betText + u"\n\n"_s + count + u"    "_s + total);
-        QCOMPARE(QApplication::activeWindow(), w);
+        QCOMPARE(QApplication::activeWindow(), w->window());
         checkFocusInHorseCount();
     }
 
@@ -597,7 +597,7 @@ private slots:
         QVERIFY(clip && clip->isVisible());
         const QString shown = u"3連単 軸1頭マルチ 3頭流し 各100円\n\n18点    1,800円"_s;
         QCOMPARE(clip->text(), shown);
-        QCOMPARE(QApplication::activeWindow(), w);
+        QCOMPARE(QApplication::activeWindow(), w->window());
 
         // Off again: the labels change, the window keeps its text.
         mnuCopyPaste()->trigger();

@@ -394,7 +394,7 @@ QList<QMainWindow*> Soak::openCalculators() const
 QLineEdit* Soak::focusedField() const
 {
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    return field && m_calc && field->window() == m_calc->window ? field : nullptr;
+    return field && m_calc && m_calc->window && m_calc->window->isAncestorOf(field) ? field : nullptr;
 }
 
 void Soak::typeIntoField()
@@ -482,7 +482,7 @@ void Soak::enter()
     // Enter in a field, or on a box of the formation window, calculates;
     // on 計算！ it clicks, which the click count sees.
     const bool box = m_calc->kind == Kind::Formation && qobject_cast<QCheckBox*>(focus) &&
-                     focus->window() == m_calc->window;
+                     m_calc->window->isAncestorOf(focus);
     if (focusedField() || box)
         m_enterCalculations = 1;
     QTest::keyClick(focus, key, m);
@@ -689,7 +689,7 @@ bool Soak::checkInvariants(const QList<QPair<QString, QString>>& messages)
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
             continue;
-        const bool known = (m_calc && w == m_calc->window) || w == Windows::openFrmClipBoard();
+        const bool known = (m_calc && m_calc->window && w == m_calc->window->window()) || w == Windows::openFrmClipBoard();
         if (!check(known, u"stray window "_s + w->objectName() + u" "_s + QString::fromLatin1(w->metaObject()->className())))
             return false;
     }
@@ -699,7 +699,7 @@ bool Soak::checkInvariants(const QList<QPair<QString, QString>>& messages)
         return false;
     if (m_versionEvent) {
         const bool about = m_closedModals.size() == 1 && m_closedModals[0].name == u"FrmVersion"_s &&
-                           m_closedModals[0].title == u"バージョン情報"_s && m_closedModals[0].owner == m_calc->window;
+                           m_closedModals[0].title == u"バージョン情報"_s && m_closedModals[0].owner == m_calc->window->window();
         if (!check(about, u"%1 modal windows closed"_s.arg(m_closedModals.size())))
             return false;
         ++stats.versions;

@@ -1,6 +1,7 @@
 // Start-up, the switches between the calculators, and the end of the run.
 #include "uitest.h"
 
+#include "ui/calculatorwindow.h"
 #include "ui/frmclipboard.h"
 #include "ui/frmformation.h"
 #include "ui/frmmain.h"
@@ -9,9 +10,17 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QWindow>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using mamekazoe::Calculator;
+using mamekazoe::CalculatorWindow;
 namespace Windows = mamekazoe::Windows;
 
 Q_DECLARE_METATYPE(mamekazoe::Calculator)
@@ -49,19 +58,57 @@ QWidget* open(Calculator kind)
 
 struct Design {
     QString window;
+    QString title;
     QString field;      // a field whose design text shows a fresh window
     QString fieldText;
+    QSize client;       // twips
 };
 
 Design design(Calculator kind)
 {
     switch (kind) {
-    case Calculator::Box: return {u"FrmMain"_s, u"TxtLeft"_s, u"6"_s};
-    case Calculator::Multi: return {u"FrmMulti"_s, u"TxtNum馬"_s, u"17"_s};
-    case Calculator::Formation: return {u"FrmFormation"_s, u"TxtNum馬"_s, u"18"_s};
+    case Calculator::Box: return {u"FrmMain"_s, u"ボックス"_s, u"TxtLeft"_s, u"6"_s, {3915, 2625}};
+    case Calculator::Multi: return {u"FrmMulti"_s, u"マルチ(流し)"_s, u"TxtNum馬"_s, u"17"_s, {4215, 2640}};
+    case Calculator::Formation:
+        return {u"FrmFormation"_s, u"フォーメーション"_s, u"TxtNum馬"_s, u"18"_s, {3345, 7425}};
     }
     return {};
 }
+
+QSize twipsSize(QSize design)
+{
+    return mamekazoe::twipsRect(0, 0, design.width(), design.height()).size();
+}
+
+// The calculator window holds kind, fresh, as its only content: its title,
+// its own menu bar on show and nothing else's, its design client size, and
+// a size the user cannot change.
+void expectHolding(CalculatorWindow* window, Calculator kind)
+{
+    auto* calc = qobject_cast<QMainWindow*>(open(kind));
+    QVERIFY(calc);
+    QCOMPARE(window->calculator(), calc);
+    QCOMPARE(calc->parentWidget(), window);
+    QCOMPARE(calc->objectName(), design(kind).window);
+    QCOMPARE(window->windowTitle(), design(kind).title);
+    QVERIFY(calc->isVisible());
+    QCOMPARE(calc->centralWidget()->size(), twipsSize(design(kind).client));
+    QCOMPARE(window->size(), calc->size());
+    QCOMPARE(window->minimumSize(), window->size());
+    QCOMPARE(window->maximumSize(), window->size());
+    QList<QMenuBar*> bars;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (bar->isVisible())
+            bars << bar;
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars[0], calc->menuBar());
+    QCOMPARE(calc->centralWidget()->mapTo(window, QPoint(0, 0)), QPoint(0, bars[0]->height()));
+    QCOMPARE(child<QLineEdit>(calc, design(kind).field)->text(), design(kind).fieldText);
+}
+
+// Where the user put the window: a place where every calculator fits the
+// offscreen screen, so that nothing has to move it.
+const QPoint kUserPlace(217, 43);
 
 void settle()
 {
@@ -81,15 +128,20 @@ private slots:
         Module1::setClipEnabled(true);
         Module1::setClipText(u"left over"_s);
         Windows::startUp();
-        QCOMPARE(visibleWindows(), QStringList{u"FrmMain"_s});
+        QCOMPARE(visibleWindows(), QStringList{u"CalculatorWindow"_s});
         QVERIFY(!Module1::ClipEnabled());
         QVERIFY(Module1::ClipText().isEmpty());
         mamekazoe::FrmMain* w = Windows::openFrmMain();
         QVERIFY(w);
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        expectHolding(window, Calculator::Box);
         QVERIFY(!child<QAction>(w, u"MnuCopyPaste"_s)->isChecked());
-        QCOMPARE(w->geometry().topLeft(), QPoint(mamekazoe::twips(1890), mamekazoe::twips(2025)));
-        QCOMPARE(w->windowTitle(), u"ボックス"_s);
-        QVERIFY(!w->windowIcon().isNull());
+        // The design position is the client area's, below the menu bar.
+        QCOMPARE(w->centralWidget()->mapToGlobal(QPoint(0, 0)),
+                 QPoint(mamekazoe::twips(1890), mamekazoe::twips(2025)));
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, u"Opt式別(0)"_s));
+        QVERIFY(!window->windowIcon().isNull());
         QCOMPARE(Windows::frmMain(), w);
         QVERIFY(!Windows::openFrmMulti());
         QVERIFY(!Windows::openFrmFormation());
@@ -115,16 +167,12 @@ private slots:
 
         QWidget* current = load(from);
         current->show();
-        QVERIFY(QTest::qWaitForWindowExposed(current));
+        QPointer<CalculatorWindow> window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
         // Where the user has moved it, not its design place.
-        current->move(217, 143);
-        QTRY_COMPARE(current->frameGeometry().topLeft(), QPoint(217, 143));
-        const QSize targetSize = [to] {
-            QWidget* probe = load(to);
-            const QSize size = probe->size();
-            delete probe;
-            return size;
-        }();
+        window->move(kUserPlace);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), kUserPlace);
+        QPointer<QWidget> discarded = current;
 
         child<QAction>(current, u"MnuCopyPaste"_s)->trigger();
         QVERIFY(Module1::ClipEnabled());
@@ -135,23 +183,94 @@ private slots:
         const QString clipText = clip->text();
 
         child<QAction>(current, item)->trigger();
-        settle();
-
+        // Gone from the window at once, deleted once the menu is done.
         QVERIFY(!open(from));
-        QWidget* target = open(to);
-        QVERIFY(target);
-        QCOMPARE(target->objectName(), design(to).window);
-        QVERIFY(target->isVisible());
-        QCOMPARE(target->frameGeometry().topLeft(), QPoint(217, 143));
-        QCOMPARE(target->size(), targetSize);
-        QCOMPARE(child<QLineEdit>(target, design(to).field)->text(), design(to).fieldText);
-        QVERIFY(child<QAction>(target, u"MnuCopyPaste"_s)->isChecked());
+        QVERIFY(current->isHidden());
+        settle();
+        QVERIFY(!discarded);
+
+        QCOMPARE(Windows::calculatorWindow(), window.data());
+        expectHolding(window, to);
+        QCOMPARE(window->frameGeometry().topLeft(), kUserPlace);
+        QVERIFY(window->isActiveWindow());
+        QVERIFY(child<QAction>(open(to), u"MnuCopyPaste"_s)->isChecked());
         QVERIFY(Module1::ClipEnabled());
         QCOMPARE(Module1::ClipText(), u"前の買い目"_s);
         QCOMPARE(Windows::openFrmClipBoard(), clip);
         QVERIFY(clip->isVisible());
         QCOMPARE(clip->text(), clipText);
-        QCOMPARE(visibleWindows(), QStringList({u"FrmClipBoard"_s, design(to).window}));
+        QCOMPARE(visibleWindows(), QStringList({u"CalculatorWindow"_s, u"FrmClipBoard"_s}));
+    }
+
+    // All six switches in one run: one window throughout, never moved, and
+    // the keyboard in each new calculator's first control.
+    void everySwitchKeepsTheOneWindowInPlace()
+    {
+        struct Step {
+            const char16_t* item;
+            Calculator to;
+            const char16_t* focus;
+        };
+        const Step walk[] = {
+            {u"MnuFormation", Calculator::Formation, u"Opt式別(0)"}, {u"MnuMulti", Calculator::Multi, u"Optマルチ(1)"},
+            {u"MnuBox", Calculator::Box, u"Opt式別(0)"},             {u"MnuMulti", Calculator::Multi, u"Optマルチ(1)"},
+            {u"MnuFormation", Calculator::Formation, u"Opt式別(0)"}, {u"MnuBox", Calculator::Box, u"Opt式別(0)"},
+        };
+        Windows::startUp();
+        QPointer<CalculatorWindow> window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->move(kUserPlace);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), kUserPlace);
+        QWidget* current = Windows::openFrmMain();
+        for (const Step& step : walk) {
+            child<QAction>(current, QString::fromUtf16(step.item))->trigger();
+            settle();
+            QCOMPARE(Windows::calculatorWindow(), window.data());
+            QCOMPARE(visibleWindows(), QStringList{u"CalculatorWindow"_s});
+            expectHolding(window, step.to);
+            QCOMPARE(window->frameGeometry().topLeft(), kUserPlace);
+            current = open(step.to);
+            QCOMPARE(QApplication::focusWidget(), child<QWidget>(current, QString::fromUtf16(step.focus)));
+        }
+    }
+
+    // A window that would stand partly off the screen after a switch moves
+    // only as far as needed, and switching back leaves it there.
+    void aSwitchKeepsTheWindowOnTheScreen_data()
+    {
+        QTest::addColumn<Calculator>("from");
+        QTest::addColumn<Calculator>("to");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QPoint>("moved"); // -1: at the screen's right or bottom edge
+        QTest::newRow("formation past the bottom") << Calculator::Box << Calculator::Formation << QPoint(100, 300)
+                                                   << QPoint(100, -1);
+        QTest::newRow("multi past the right") << Calculator::Formation << Calculator::Multi << QPoint(560, 20)
+                                              << QPoint(-1, 20);
+    }
+    void aSwitchKeepsTheWindowOnTheScreen()
+    {
+        QFETCH(Calculator, from);
+        QFETCH(Calculator, to);
+        QFETCH(QPoint, place);
+        QFETCH(QPoint, moved);
+        load(from)->show();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const QRect room = window->screen()->availableGeometry();
+        window->move(place);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), place);
+        QVERIFY(room.contains(window->frameGeometry()));
+
+        Windows::switchCalculator(open(from), to);
+        settle();
+        const QRect frame = window->frameGeometry();
+        QVERIFY(room.contains(frame));
+        QCOMPARE(frame.x(), moved.x() < 0 ? room.right() + 1 - frame.width() : moved.x());
+        QCOMPARE(frame.y(), moved.y() < 0 ? room.bottom() + 1 - frame.height() : moved.y());
+
+        Windows::switchCalculator(open(to), from);
+        settle();
+        QCOMPARE(window->frameGeometry().topLeft(), frame.topLeft());
     }
 
     void aCalculatorComesBackFresh_data()
@@ -182,7 +301,7 @@ private slots:
         QVERIFY(box);
         QCOMPARE(child<QLineEdit>(box, u"TxtLeft"_s)->text(), u"6"_s);
         QVERIFY(!child<QAction>(box, u"MnuCopyPaste"_s)->isChecked());
-        QCOMPARE(visibleWindows(), QStringList{u"FrmMain"_s});
+        QCOMPARE(visibleWindows(), QStringList{u"CalculatorWindow"_s});
     }
 
     void versionItemShowsTheAboutWindowModal_data()
@@ -205,17 +324,50 @@ private slots:
 
         QString seen;
         bool modal = false;
+        QWidget* owner = nullptr;
+        QWindow* transientFor = nullptr;
         closeNextModal([&](QWidget* about) {
             seen = about->objectName();
-            modal = about->isModal();
+            modal = about->windowModality() == Qt::ApplicationModal;
+            owner = about->parentWidget();
+            transientFor = about->windowHandle()->transientParent();
         });
         child<QAction>(w, item)->trigger();
         QCOMPARE(seen, u"FrmVersion"_s);
+        // Over the calculator window, for compositors that place dialogs,
+        // and blocking the bet text window too.
         QVERIFY(modal);
+        QCOMPARE(owner, w->window());
+        QCOMPARE(transientFor, w->window()->windowHandle());
         settle();
         // The calculator goes on as it was.
         QCOMPARE(open(kind), w);
         QCOMPARE(child<QLineEdit>(w, field)->text(), u"7"_s);
+    }
+
+    // Where the platform activates the bet text window as it appears, as
+    // Wayland compositors and the offscreen platform do, the calculator
+    // window asks for the keyboard back.
+    void betTextWindowHandsTheKeyboardBack()
+    {
+        Windows::startUp();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QSignalSpy activated(qApp, &QGuiApplication::focusWindowChanged);
+        Module1::setClipEnabled(true);
+        mamekazoe::FrmClipBoard* clip = Windows::frmClipBoard();
+        clip->DispMessage(u"15点"_s, u"1,500円"_s);
+        clip->showWithoutFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(clip));
+        const auto activatedClip = [&] {
+            return std::any_of(activated.cbegin(), activated.cend(), [clip](const QList<QVariant>& args) {
+                return args.value(0).value<QWindow*>() == clip->windowHandle();
+            });
+        };
+        QTRY_VERIFY(activatedClip());
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), window);
     }
 
     void betTextWindowOutlivesTheCalculator_data()
@@ -236,7 +388,8 @@ private slots:
         mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());
 
-        w->close();
+        // The title bar's close button closes the calculator window.
+        w->window()->close();
         settle();
         QVERIFY(!open(kind));
         QCOMPARE(visibleWindows(), QStringList{u"FrmClipBoard"_s});

@@ -1,0 +1,50 @@
+#pragma once
+// The one top-level window the calculators are shown in. A switch puts a
+// fresh calculator into it and discards the one before; the window itself
+// stays, so no window manager or compositor ever has a new window to place
+// and the user's position is kept everywhere, Wayland included, where a
+// program cannot place its windows.
+#include <QMainWindow>
+#include <QPointer>
+
+namespace mamekazoe {
+
+// A main window, so that the desktop and screen readers see a window; the
+// calculator, a main window with its own menu bar, is its central widget.
+class CalculatorWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    CalculatorWindow();
+
+    // Makes calculator the content: its title, its fixed size, the keyboard
+    // in its first control. The calculator before it is hidden at once and
+    // deleted once the events in hand are done (its own menu may be running
+    // this). The first calculator's design position, when it has one, is
+    // where the window's client area starts.
+    void host(QMainWindow* calculator);
+
+    // The calculator on show, or null (also while it is being destroyed).
+    QMainWindow* calculator() const { return qobject_cast<QMainWindow*>(m_calculator.data()); }
+
+    // Closed by the user: it only waits to be deleted, with its calculator.
+    bool isClosed() const { return m_closed; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Moves the window only as far as needed to stand wholly inside the
+    // screen's available area, for a window of the given client size.
+    void fitIntoScreen(QSize clientSize);
+
+    // A widget pointer: events reach the filter while the calculator's
+    // children go, when it is a QMainWindow no more.
+    QPointer<QWidget> m_calculator;
+    bool m_exposed = false;
+    bool m_closed = false;
+};
+
+} // namespace mamekazoe
