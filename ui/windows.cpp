@@ -160,7 +160,11 @@ FrmClipBoard* frmClipBoard()
 {
     if (!g_frmClipBoard) {
         g_frmClipBoard = new FrmClipBoard;
-        new KeyboardKeeper(g_frmClipBoard);
+        // X11 and Windows show it without activating it; there a watch would
+        // only take back an activation the user asked for (Alt+Tab, a pager).
+        const QString platform = QGuiApplication::platformName();
+        if (platform != u"xcb" && platform != u"windows")
+            new KeyboardKeeper(g_frmClipBoard);
     }
     return g_frmClipBoard;
 }
