@@ -22,6 +22,15 @@
 #include <cstdlib>
 #include <functional>
 
+// Under callgrind --collect-atstart=no only the openings are counted, each
+// dumped on its own.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
+
 namespace paintclock {
 
 using Clock = std::chrono::steady_clock;
@@ -62,6 +71,7 @@ public:
         m_depth -= painting;
         if (painting && m_depth == 0 && m_painted && !m_done) {
             m_end = Clock::now();
+            CALLGRIND_TOGGLE_COLLECT;
             m_done = true;
             m_target.clear();
             if (m_closeModal)
@@ -132,12 +142,14 @@ inline double timeKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifi
 {
     app()->await(target, closeModal);
     const QPointer<QWidget> alive(widget);
+    CALLGRIND_TOGGLE_COLLECT;
     const Clock::time_point start = Clock::now();
     QTest::keyPress(widget, key, modifiers);
     // The key may have closed what held the keyboard.
     if (alive)
         QTest::keyRelease(widget, key, modifiers);
     waitFor("no paint of the awaited content within 10 s", [] { return app()->done(); });
+    CALLGRIND_DUMP_STATS_AT(qPrintable(target));
     return std::chrono::duration<double, std::milli>(app()->end() - start).count();
 }
 
