@@ -7,6 +7,7 @@
 #include "ui/frmmulti.h"
 #include "ui/frmversion.h"
 #include "ui/module1.h"
+#include "ui/warmup.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -80,7 +81,7 @@ void startUp()
     // The theme's icon takes a few milliseconds to look up: the first window
     // shows with the compiled-in one and takes the theme's once it is up.
     if (QWindow* handle = box->windowHandle())
-        handle->installEventFilter(new AfterFirstExpose(handle, [] { useThemeIcon(); }));
+        handle->installEventFilter(new AfterFirstExpose(handle, [] { useThemeIcon(); warmUpCaches(); }));
     else
         useThemeIcon();
 }
