@@ -307,8 +307,7 @@ int main(int argc, char* argv[])
     Window window;
     window.show();
     paintclock::settle(&window);
-    // No user opens a window sooner after the first one shows.
-    paintclock::spin(200);
+    paintclock::pauseAfterStart();
     for (int i = 0; i < n; ++i) {
         if (args[1] == u"about") {
             paintclock::settle(&window);

@@ -29,6 +29,7 @@
 #else
 #define CALLGRIND_TOGGLE_COLLECT
 #define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#define RUNNING_ON_VALGRIND 0
 #endif
 
 namespace paintclock {
@@ -112,6 +113,13 @@ inline void spin(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     } while (t.elapsed() < ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// No user opens a window sooner after the first one shows. What the
+// program does once it is idle takes fifty times as long under valgrind.
+inline void pauseAfterStart()
+{
+    spin(RUNNING_ON_VALGRIND ? 10000 : 200);
 }
 
 inline void waitFor(const char* what, const std::function<bool()>& ready)

@@ -176,8 +176,7 @@ int timeChild(const QString& kind, int n)
 {
     const Kind& k = kindNamed(kind);
     k.start();
-    // No user opens a window sooner after the first one shows.
-    paintclock::spin(200);
+    paintclock::pauseAfterStart();
     for (int i = 0; i < n; ++i) {
         for (const auto& [step, opener] : k.steps) {
             const double ms = opener();
