@@ -1,38 +1,36 @@
 // Opening windows: the About window, the bet text window and the switches
-// between the calculators, against a bare Qt program that opens a second
-// window with one label from its menu. Also the memory kept over many
-// openings.
+// between the calculators, each against a bare Qt program that shows the
+// same thing (floor_calculators for the About window and the switches, a
+// second window with one label for the bet text window). Also the memory
+// kept over many openings.
 //
 //   window_bench [ROUNDS [N]]       timing; needs an X display without a window manager
 //                                   (bench/windows.sh sets one up)
 //   window_bench rss [N [WARMUP]]   RSS and heap in use over N openings of each kind,
 //                                   on $QT_QPA_PLATFORM, offscreen when unset
 //
-// An opening is timed from the user's action (the menu item or the button,
-// triggered from code) until the new window's first expose has been painted.
-// Each kind runs in a process of its own, so no kind warms the caches of
-// another.
+// An opening is timed from the user's key (paintclock.h says how it is
+// given) until the new content has first been painted. Each kind runs in a
+// process of its own, so no kind warms the caches of another.
+#include "paintclock.h"
+
 #include "ui/appicon.h"
 #include "ui/application.h"
-#include "ui/design.h"
 #include "ui/frmclipboard.h"
 #include "ui/module1.h"
 #include "ui/windows.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QPushButton>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -46,124 +44,50 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 [[noreturn]] void die(const QString& message)
 {
     std::fprintf(stderr, "window_bench: %s\n", qPrintable(message));
     std::exit(2);
 }
 
-QWidget* widgetOf(QWindow* window)
+// The shown widget of that name, a window or inside one.
+QWidget* shown(const QString& name)
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == name && w->isVisible())
             return w;
-    return nullptr;
+    die(u"no "_s + name + u" on show"_s);
 }
 
-// Ends an opening at the first expose of the awaited window, once that
-// expose has been painted.
-class ExposeWatch : public QObject {
-public:
-    void await(const QString& name, bool closeWhenShown)
-    {
-        m_name = name;
-        m_close = closeWhenShown;
-        m_done = false;
-    }
-    bool done() const { return m_done; }
-    Clock::time_point end() const { return m_end; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (m_done || m_name.isEmpty() || event->type() != QEvent::Expose)
-            return false;
-        auto* window = qobject_cast<QWindow*>(watched);
-        QWidget* widget = window ? widgetOf(window) : nullptr;
-        if (!widget || widget->objectName() != m_name || !window->isExposed())
-            return false;
-        // Handled here, so that the time taken includes the painting.
-        watched->event(event);
-        m_end = Clock::now();
-        m_done = true;
-        if (m_close)
-            QTimer::singleShot(0, widget, &QWidget::close);
-        return true;
-    }
-
-private:
-    QString m_name;
-    bool m_close = false;
-    bool m_done = false;
-    Clock::time_point m_end;
-};
-
-ExposeWatch* g_watch = nullptr;
-
-void spin(int ms)
+// A key in the window showing from, or, with menu, Alt+menu first (not
+// timed) and the key in the menu that opens.
+double press(const QString& from, Qt::Key menu, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& target,
+             bool modal = false)
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    } while (t.elapsed() < ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* window = shown(from)->window();
+    paintclock::settle(window);
+    QWidget* receiver = menu ? paintclock::openMenu(window, menu) : window;
+    return paintclock::timeKey(receiver, key, modifiers, target, modal);
 }
 
-// One opening: the action, then events until the window named name is shown.
-double open(const QString& name, bool closeWhenShown, const std::function<void()>& action)
-{
-    g_watch->await(name, closeWhenShown);
-    const Clock::time_point start = Clock::now();
-    action();
-    QElapsedTimer guard;
-    guard.start();
-    while (!g_watch->done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        if (guard.elapsed() > 10000)
-            die(u"no expose of "_s + name + u" within 10 s"_s);
-    }
-    return std::chrono::duration<double, std::milli>(g_watch->end() - start).count();
-}
-
-template <typename T = QObject>
-T* find(const QString& window, const QString& child)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == window && w->isVisible())
-            if (T* found = w->findChild<T*>(child))
-                return found;
-    die(u"no "_s + child + u" in a shown "_s + window);
-}
-
-void trigger(const QString& window, const QString& action)
-{
-    find<QAction>(window, action)->trigger();
-}
-
-// The program's own start-up, as in app/main.cpp, up to its first window shown.
+// The program's own start-up, as in app/main.cpp, up to its first window painted.
 void startProgram()
 {
     QApplication::setWindowIcon(mamekazoe::appIcon());
     mamekazoe::setUpApplication();
-    g_watch->await(QStringLiteral("FrmMain"), false);
     mamekazoe::Windows::startUp();
-    open(QStringLiteral("FrmMain"), false, [] {});
+    paintclock::settle(shown(u"FrmMain"_s)->window());
 }
 
 // The bare program: its main window, with a menu item that opens a second
 // window holding one label.
-QMainWindow* startFloor(const QString& family)
+void startFloor(const QString& family)
 {
     QApplication::setFont(QFont(family, 9));
     auto* main = new QMainWindow;
     main->setObjectName(QStringLiteral("Floor"));
     main->setCentralWidget(new QLabel(QStringLiteral("馬連・枠連・ワイド 15点 1,500円")));
     QAction* item = main->menuBar()->addAction(QStringLiteral("バージョン情報(&V)"));
-    item->setObjectName(QStringLiteral("Open"));
     QObject::connect(item, &QAction::triggered, main, [] {
         auto* second = new QWidget;
         second->setObjectName(QStringLiteral("Second"));
@@ -174,9 +98,8 @@ QMainWindow* startFloor(const QString& family)
         label->move(8, 8);
         second->show();
     });
-    g_watch->await(QStringLiteral("Floor"), false);
-    open(QStringLiteral("Floor"), false, [main] { main->show(); });
-    return main;
+    main->show();
+    paintclock::settle(main);
 }
 
 // The installed Japanese gothic the program would use, asked for by name.
@@ -202,46 +125,40 @@ std::vector<Kind> kinds()
     std::vector<Kind> out;
     out.push_back({"floor",
                    [] { startFloor(installedGothic()); },
-                   {{"floor",
+                   {{"clip",
                      [] {
-                         const double ms = open(QStringLiteral("Second"), true, [] { trigger(u"Floor"_s, u"Open"_s); });
+                         const double ms = press(u"Floor"_s, Qt::Key(0), Qt::Key_V, Qt::AltModifier, u"Second"_s);
+                         shown(u"Second"_s)->close();
                          return ms;
                      }}}});
     out.push_back({"about",
                    startProgram,
                    {{"about", [] {
-                         // exec() returns once the watch has closed the window.
-                         return open(QStringLiteral("FrmVersion"), true,
-                                     [] { trigger(u"FrmMain"_s, u"MenuVersion"_s); });
+                         // exec() returns once the clock has closed the window.
+                         return press(u"FrmMain"_s, Qt::Key(0), Qt::Key_V, Qt::AltModifier, u"FrmVersion"_s, true);
                      }}}});
     out.push_back({"clip",
                    [] {
                        startProgram();
-                       trigger(u"FrmMain"_s, u"MnuCopyPaste"_s);
+                       shown(u"FrmMain"_s)->findChild<QAction*>(u"MnuCopyPaste"_s)->trigger();
                        if (!Module1::ClipEnabled())
                            die(u"the bet text switch did not turn on"_s);
                    },
                    {{"clip", [] {
-                         const double ms = open(QStringLiteral("FrmClipBoard"), false,
-                                                [] { find<QPushButton>(u"FrmMain"_s, u"CmdCalc"_s)->click(); });
+                         // Enter in the horse count calculates.
+                         QWidget* field = shown(u"TxtLeft"_s);
+                         paintclock::settle(field->window());
+                         const double ms = paintclock::timeKey(field, Qt::Key_Return, Qt::NoModifier, u"FrmClipBoard"_s);
                          mamekazoe::Windows::openFrmClipBoard()->close();
                          return ms;
                      }}}});
     out.push_back({"switch",
                    startProgram,
                    {{"to formation",
-                     [] {
-                         return open(QStringLiteral("FrmFormation"), false,
-                                     [] { trigger(u"FrmMain"_s, u"MnuFormation"_s); });
-                     }},
+                     [] { return press(u"FrmMain"_s, Qt::Key_E, Qt::Key_F, Qt::NoModifier, u"FrmFormation"_s); }},
                     {"to multi",
-                     [] {
-                         return open(QStringLiteral("FrmMulti"), false,
-                                     [] { trigger(u"FrmFormation"_s, u"MnuMulti"_s); });
-                     }},
-                    {"to box", [] {
-                         return open(QStringLiteral("FrmMain"), false, [] { trigger(u"FrmMulti"_s, u"MnuBox"_s); });
-                     }}}});
+                     [] { return press(u"FrmFormation"_s, Qt::Key_T, Qt::Key_M, Qt::NoModifier, u"FrmMulti"_s); }},
+                    {"to box", [] { return press(u"FrmMulti"_s, Qt::Key_E, Qt::Key_B, Qt::NoModifier, u"FrmMain"_s); }}}});
     return out;
 }
 
@@ -259,14 +176,13 @@ int timeChild(const QString& kind, int n)
 {
     const Kind& k = kindNamed(kind);
     k.start();
-    // No user opens a window sooner after the first one shows.
-    spin(200);
+    paintclock::pauseAfterStart();
     for (int i = 0; i < n; ++i) {
         for (const auto& [step, opener] : k.steps) {
             const double ms = opener();
             std::printf("%s\t%.3f\n", step, ms);
             // Lets the closed window go and the display settle before the next.
-            spin(5);
+            paintclock::spin(5);
         }
     }
     std::fflush(stdout);
@@ -304,7 +220,7 @@ int rssChild(const QString& kind, int n, int warmup)
     warmup = (warmup + steps - 1) / steps * steps;
     n = (n + steps - 1) / steps * steps;
     k.start();
-    spin(10);
+    paintclock::spin(10);
     const auto once = [&k] {
         for (const auto& step : k.steps) {
             step.second();
@@ -339,47 +255,64 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-QByteArray runChild(const QStringList& args, const QProcessEnvironment& env)
+QByteArray runChild(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), args);
+    p.start(program, args);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        die(u"a child failed: "_s + args.join(u' '));
+        die(u"a child failed: "_s + program + u' ' + args.join(u' '));
     return p.readAllStandardOutput();
+}
+
+QByteArray runChild(const QStringList& args, const QProcessEnvironment& env)
+{
+    return runChild(QCoreApplication::applicationFilePath(), args, env);
 }
 
 int timeDriver(int rounds, int n)
 {
-    const QStringList order = {u"floor"_s, u"about"_s, u"clip"_s, u"switch"_s};
-    // first: each process's first opening of a step; warm: the rest.
-    std::map<std::string, std::vector<double>> first, warm;
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString floors = QCoreApplication::applicationDirPath() + u"/floor_calculators"_s;
+    // Each run: its program, its arguments, and whether it is a floor.
+    struct Run {
+        QString program;
+        QStringList args;
+        bool floor;
+    };
+    const QString count = QString::number(n);
+    const std::vector<Run> order = {
+        {self, {u"time-child"_s, u"floor"_s, count}, true},   {self, {u"time-child"_s, u"about"_s, count}, false},
+        {floors, {u"about"_s, count}, true},                  {self, {u"time-child"_s, u"clip"_s, count}, false},
+        {self, {u"time-child"_s, u"switch"_s, count}, false}, {floors, {u"switch"_s, count}, true},
+    };
+    // By program or floor, then step. first: each process's first opening
+    // of a step; warm: the rest.
+    std::map<std::string, std::vector<double>> first[2], warm[2];
     std::vector<std::string> steps;
     for (int r = 0; r < rounds; ++r) {
-        for (const QString& kind : order) {
-            const QByteArray out =
-                runChild({u"time-child"_s, kind, QString::number(n)}, QProcessEnvironment::systemEnvironment());
+        for (const Run& run : order) {
+            const QByteArray out = runChild(run.program, run.args, QProcessEnvironment::systemEnvironment());
             std::map<std::string, int> seen;
             for (const QByteArray& line : out.split('\n')) {
                 const QList<QByteArray> f = line.split('\t');
                 if (f.size() != 2)
                     continue;
                 const std::string step = f[0].toStdString();
-                if (std::find(steps.begin(), steps.end(), step) == steps.end())
+                if (!run.floor && std::find(steps.begin(), steps.end(), step) == steps.end())
                     steps.push_back(step);
-                (seen[step]++ == 0 ? first : warm)[step].push_back(f[1].toDouble());
+                (seen[step]++ == 0 ? first : warm)[run.floor][step].push_back(f[1].toDouble());
             }
         }
     }
-    const double floorFirst = median(first["floor"]);
-    const double floorWarm = median(warm["floor"]);
-    std::printf("%d processes of each kind, %d openings each; medians in ms, ratio to the floor\n", rounds, n);
-    std::printf("%-13s %18s %18s\n", "opening", "first in process", "later openings");
+    std::printf("%d processes of each kind, %d openings each; medians in ms, program / floor = ratio\n", rounds, n);
+    std::printf("%-13s %-29s %-29s\n", "opening", "first in process", "later openings");
     for (const std::string& s : steps) {
-        const double f = median(first[s]);
-        const double w = median(warm[s]);
-        std::printf("%-13s %8.2f (%5.2fx) %8.2f (%5.2fx)\n", s.c_str(), f, f / floorFirst, w, w / floorWarm);
+        const double pf = median(first[0][s]), ff = median(first[1][s]);
+        const double pw = median(warm[0][s]), fw = median(warm[1][s]);
+        std::printf("%-13s %7.2f / %7.2f = %5.2fx   %7.2f / %7.2f = %5.2fx\n", s.c_str(), pf, ff, pf / ff, pw, fw,
+                    pw / fw);
     }
     return 0;
 }
@@ -408,10 +341,7 @@ int main(int argc, char* argv[])
             return rssDriver(a.size() > 2 ? a[2].toInt() : 5000, a.size() > 3 ? a[3].toInt() : 200);
         return timeDriver(a.size() > 1 ? a[1].toInt() : 8, a.size() > 2 ? a[2].toInt() : 40);
     }
-    QApplication app(argc, argv);
-    ExposeWatch watch;
-    g_watch = &watch;
-    app.installEventFilter(&watch);
+    paintclock::Application app(argc, argv);
     const QStringList a = QCoreApplication::arguments();
     const auto num = [&a](int i, int fallback) { return a.size() > i ? a[i].toInt() : fallback; };
     if (a[1] == u"time-child")

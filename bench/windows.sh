@@ -10,7 +10,7 @@ cd "$root" || exit 2
 if [ ! -f build/release/CMakeCache.txt ]; then
     cmake --preset release >/dev/null || exit 2
 fi
-cmake --build --preset release --target window_bench >/dev/null || exit 2
+cmake --build --preset release --target window_bench floor_calculators >/dev/null || exit 2
 
 xs_work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-windows.XXXXXX") || exit 1
 xs_fail() {

@@ -33,12 +33,17 @@ void setCached(const QIcon& icon)
     }
 }
 
+// The sizes a window icon is shown at. Each window opened hands the window
+// system every size of its icon: the theme's 128 and 256 px, which
+// launchers take from the theme itself, would make that ten times the pixels.
+constexpr int kWindowSizes[] = {16, 22, 24, 32, 48, 64};
+
 // The compiled-in icon is raw premultiplied pixels: decoding a PNG would
 // load every image-format plugin before the first window shows.
 QIcon compiledInIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64}) {
+    for (int size : kWindowSizes) {
         const QResource pixels(QStringLiteral(":/mamekazoe/icons/mamekazoe-%1.argb").arg(size));
         const QByteArray data = pixels.uncompressedData();
         if (data.size() != qsizetype(size) * size * 4)
@@ -51,6 +56,17 @@ QIcon compiledInIcon()
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+}
+
+QIcon windowSizesOf(const QIcon& theme)
+{
+    const QList<QSize> has = theme.availableSizes();
+    QIcon icon;
+    for (int size : kWindowSizes)
+        if (has.contains(QSize(size, size)))
+            icon.addPixmap(theme.pixmap(size));
+    // A theme with none of them keeps what it has.
+    return icon.isNull() ? theme : icon;
 }
 
 } // namespace
@@ -71,7 +87,9 @@ void useThemeIcon()
 {
     if (std::exchange(themeLooked, true))
         return;
-    setCached(QIcon::fromTheme(appId(), appIcon()));
+    const QIcon theme = QIcon::fromTheme(appId(), appIcon());
+    // Without one in the theme, the compiled-in icon itself is returned.
+    setCached(theme.cacheKey() == appIcon().cacheKey() ? theme : windowSizesOf(theme));
     if (!QApplication::windowIcon().isNull())
         QApplication::setWindowIcon(*cached);
     for (QWidget* w : QApplication::topLevelWidgets())

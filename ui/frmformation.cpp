@@ -101,6 +101,8 @@ void FrmFormation::createControls()
     LblAns = design.get<QLabel>(u"LblAns");
     Txt総額 = design.get<QLabel>(u"Txt総額");
 
+    // A number's box needs the same width in every column: measured once.
+    std::array<int, kBoxes + 1> needed{};
     for (int c = 0; c < 3; ++c) {
         Fra馬[c] = design.get<QGroupBox>(QStringLiteral("Fra馬(%1)").arg(c));
         Chk全選択[c] = design.get<QCheckBox>(QStringLiteral("Chk全選択%1").arg(c + 1));
@@ -110,10 +112,12 @@ void FrmFormation::createControls()
             auto* box = new QCheckBox(QString::number(k), Fra馬[c]);
             box->setObjectName(QStringLiteral("Chk馬%1(%2)").arg(c + 1).arg(k));
             box->setGeometry(twipsRect(120, 240 * k, 495, 255));
+            if (c == 0)
+                needed[k] = box->sizeHint().width();
             // Two-digit numbers need a little more than the design gives
             // with the fonts here; the frame has the room.
             const int room = Fra馬[c]->contentsRect().right() - box->x();
-            box->resize(std::clamp(box->sizeHint().width(), box->width(), std::max(box->width(), room)), box->height());
+            box->resize(std::clamp(needed[k], box->width(), std::max(box->width(), room)), box->height());
             box->installEventFilter(this);
             Chk馬[c][k] = box;
         }

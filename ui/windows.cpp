@@ -8,6 +8,7 @@
 #include "ui/frmmulti.h"
 #include "ui/frmversion.h"
 #include "ui/module1.h"
+#include "ui/warmup.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -141,7 +142,7 @@ void startUp()
     // The theme's icon takes a few milliseconds to look up: the first window
     // shows with the compiled-in one and takes the theme's once it is up.
     if (QWindow* handle = window->windowHandle())
-        handle->installEventFilter(new AfterFirstExpose(handle, [] { useThemeIcon(); }));
+        handle->installEventFilter(new AfterFirstExpose(handle, [] { useThemeIcon(); warmUpCaches(); }));
     else
         useThemeIcon();
 }

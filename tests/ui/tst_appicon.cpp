@@ -53,16 +53,21 @@ private slots:
     {
         QVERIFY(themes.isValid());
         const QString hicolor = themes.filePath(u"hicolor"_s);
-        QVERIFY(QDir().mkpath(hicolor + u"/48x48/apps"_s));
+        // A launcher's size beside a window's, as the install has them.
+        QVERIFY(QDir().mkpath(hicolor));
         QFile index(hicolor + u"/index.theme"_s);
         QVERIFY(index.open(QIODevice::WriteOnly));
-        index.write("[Icon Theme]\nName=hicolor\nDirectories=48x48/apps\n\n"
-                    "[48x48/apps]\nSize=48\nType=Fixed\n");
+        index.write("[Icon Theme]\nName=hicolor\nDirectories=48x48/apps,256x256/apps\n\n"
+                    "[48x48/apps]\nSize=48\nType=Fixed\n\n[256x256/apps]\nSize=256\nType=Fixed\n");
         index.close();
-        if (MAMEKAZOE_THEME_HAS_ICON) {
-            QImage image(48, 48, QImage::Format_ARGB32);
-            image.fill(kThemeColour);
-            QVERIFY(image.save(hicolor + u"/48x48/apps/"_s + mamekazoe::appId() + u".png"_s));
+        for (int size : {48, 256}) {
+            const QString dir = hicolor + u"/%1x%1/apps"_s.arg(size);
+            QVERIFY(QDir().mkpath(dir));
+            if (MAMEKAZOE_THEME_HAS_ICON) {
+                QImage image(size, size, QImage::Format_ARGB32);
+                image.fill(kThemeColour);
+                QVERIFY(image.save(dir + u"/"_s + mamekazoe::appId() + u".png"_s));
+            }
         }
         QIcon::setThemeSearchPaths({themes.path()});
         QIcon::setFallbackSearchPaths({});
@@ -122,6 +127,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(box));
         if (MAMEKAZOE_THEME_HAS_ICON) {
             QTRY_VERIFY(mamekazoe::appIcon().cacheKey() != compiledIn);
+            // Only the window sizes: every window opened hands each size to
+            // the window system.
             QCOMPARE(mamekazoe::appIcon().availableSizes(), QList<QSize>{QSize(48, 48)});
             QCOMPARE(box->windowIcon().pixmap(48).toImage().pixelColor(24, 24), kThemeColour);
         } else {
