@@ -155,11 +155,22 @@ void FrmMulti::calculate()
     const std::string text = TxtNum馬->text().toStdString();
     const MultiBounds range = MultiRange(betType, axisCount);
     const bool twoAxes = MultiResolve(betType, axisCount) == MultiMode::TrifectaTwoAxes;
-    const std::optional<std::int32_t> n =
-        !CheckNum(text, range.min, range.max) ? std::nullopt
-        : twoAxes                              ? ToInt32(text)
-                                               : std::optional<std::int32_t>(ToInt16(text));
-    if (!n) {
+    // Read into a plain value: GCC at -Os (the Windows build) takes the
+    // optional that the conditional chain built for maybe uninitialized.
+    std::int32_t n = 0;
+    bool read = false;
+    if (CheckNum(text, range.min, range.max)) {
+        if (twoAxes) {
+            if (const auto v = ToInt32(text)) {
+                n = *v;
+                read = true;
+            }
+        } else if (const auto v = ToInt16(text)) {
+            n = *v;
+            read = true;
+        }
+    }
+    if (!read) {
         showMessage(this, QStringLiteral("エラー"), QStringLiteral("頭数に誤りがあります"));
         ControlSet(TxtNum馬);
         return;
@@ -167,7 +178,7 @@ void FrmMulti::calculate()
     const bool multi = Chkマルチ->isChecked();
     const QString prefix = QString::fromUtf8(MultiPrefix(betType, axisCount, multi));
     Module1::ClipText = prefix;
-    const bool priced = showResults(LblAns, Lbl総額, MultiCount(betType, axisCount, multi, *n), Txt金額->text());
+    const bool priced = showResults(LblAns, Lbl総額, MultiCount(betType, axisCount, multi, n), Txt金額->text());
     ControlSet(TxtNum馬);
 
     // Without a total there is nothing sound to copy.
