@@ -268,11 +268,11 @@ int replay(const std::filesystem::path& dir)
             files.push_back(it->path());
     }
     if (ec) {
-        std::fprintf(stderr, "cannot read corpus %s: %s\n", dir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "cannot read corpus %s: %s\n", dir.string().c_str(), ec.message().c_str());
         return 1;
     }
     if (files.empty()) {
-        std::fprintf(stderr, "corpus %s holds no files\n", dir.c_str());
+        std::fprintf(stderr, "corpus %s holds no files\n", dir.string().c_str());
         return 1;
     }
     // Sorted, so a failure turns up at the same input on every run.
@@ -282,7 +282,7 @@ int replay(const std::filesystem::path& dir)
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", file.c_str());
+            std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
             return 1;
         }
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

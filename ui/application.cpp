@@ -111,6 +111,9 @@ void setUpApplication()
     // menu service when it is made; this program's menus stay in the window.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // The style in use (the desktop's, or QT_STYLE_OVERRIDE), so nothing but the icon changes.
+    // On Windows this reloads the system's menu and message-box fonts over
+    // the one above, and that is kept: menus and message boxes then look as
+    // in the user's other programs, in the fonts the user chose.
     QApplication::setStyle(new Style(QStyleFactory::create(QApplication::style()->name())));
     warnWithoutJapaneseFont();
 }

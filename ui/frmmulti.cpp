@@ -146,9 +146,18 @@ void FrmMulti::calculate()
     const std::string text = TxtNum馬->text().toStdString();
     const MultiBounds range = MultiRange(betType, axisCount);
     // Within every mode's range (at most 17) the 16-bit and the 32-bit
-    // reading give the same whole number.
-    const std::optional<std::int32_t> n = CheckNum(text, range.min, range.max) ? ToInt32(text) : std::nullopt;
-    if (!n) {
+    // reading give the same whole number. Read into a plain value: GCC at
+    // -Os (the Windows build) takes an optional built by a conditional for
+    // maybe uninitialized.
+    std::int32_t n = 0;
+    bool read = false;
+    if (CheckNum(text, range.min, range.max)) {
+        if (const auto v = ToInt32(text)) {
+            n = *v;
+            read = true;
+        }
+    }
+    if (!read) {
         showMessage(this, QStringLiteral("エラー"), QStringLiteral("頭数に誤りがあります"));
         ControlSet(TxtNum馬);
         return;
@@ -156,7 +165,7 @@ void FrmMulti::calculate()
     const bool multi = Chkマルチ->isChecked();
     const QString prefix = QString::fromUtf8(MultiPrefix(betType, axisCount, multi));
     Module1::setClipText(prefix);
-    const bool priced = showResults(LblAns, Lbl総額, MultiCount(betType, axisCount, multi, *n), Txt金額->text());
+    const bool priced = showResults(LblAns, Lbl総額, MultiCount(betType, axisCount, multi, n), Txt金額->text());
     ControlSet(TxtNum馬);
 
     // Without a total there is nothing sound to copy.

@@ -60,7 +60,9 @@ xs_start_display() {
 
     # -displayfd: the server itself picks a free number, so parallel runs
     # and the caller's own server are never touched.
-    Xvfb -displayfd 3 -screen 0 "${xs_screen:-1280x800x24}" -nolisten tcp -noreset \
+    # A larger screen for Wine, which marks each window's place as the
+    # program's own, so openbox pushes a tall window back onto a short screen.
+    Xvfb -displayfd 3 -screen 0 "${xs_screen:-${MAMEKAZOE_E2E_SCREEN:-1280x800x24}}" -nolisten tcp -noreset \
         3>"$xs_work/display" >"$xs_work/xvfb.log" 2>&1 &
     xs_xvfb_pid=$!
     xs_wait_until 10 test -s "$xs_work/display" ||
