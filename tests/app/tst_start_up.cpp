@@ -10,7 +10,9 @@
 #include <QtTest>
 
 #include <clocale>
+#if __has_include(<langinfo.h>)
 #include <langinfo.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,9 +42,13 @@ private slots:
 
     void posixLocaleGetsUtf8CharacterType()
     {
+#if !__has_include(<langinfo.h>)
+        QSKIP("no POSIX locales here");
+#else
         QCOMPARE(QByteArray(nl_langinfo(CODESET)), "UTF-8"_ba);
         // Only the character type: numbers and the rest stay POSIX.
         QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), "C"_ba);
+#endif
     }
 };
 
