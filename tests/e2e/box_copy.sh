@@ -29,15 +29,9 @@ xs_wait_until 5 xs_count_is "$shown" || xs_fail "W did not close the menu"
 step="calculate"
 xs_xdo key Tab 6 Return
 xs_await_window clip "$CLIP"
-if [ -n "${MAMEKAZOE_E2E_WINE:-}" ]; then
-    # Wine hands the window manager no "do not activate" hint, so openbox
-    # activates the new window; Windows itself honours the program's request.
-    echo "e2e box_copy: under Wine the focus is not checked (active: \"$(xs_active_name)\")"
-else
-    focus_stays_on "$box" ||
-        xs_fail "expected the focus to stay in \"$BOX\" after the bet text window opened," \
-            "saw active \"$(xs_active_name)\", focus \"$(xs_focus_name)\""
-fi
+focus_stays_on "$box" ||
+    xs_fail "expected the focus to stay in \"$BOX\" after the bet text window opened," \
+        "saw active \"$(xs_active_name)\", focus \"$(xs_focus_name)\""
 
 step="copy"
 xs_copy_expect "$clip" "$(printf '%s\n\n%s' "馬連・枠連・ワイド6頭ボックス 各100円" "15点    1,500円")"

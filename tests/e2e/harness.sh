@@ -58,8 +58,15 @@ close_calculator_then_bet_text() {
 
 # focus_stays_on ID: ID keeps being the active window and keeps the
 # keyboard for a second: a window manager may hand the focus over late.
+# Not under Wine: it hands the window manager no "do not activate" hint, so
+# openbox activates a new window (tests/windows/noactivate.sh checks the
+# program's request without a window manager).
 focus_stays_on() {
     local id=$1 tries=10
+    if [ -n "${MAMEKAZOE_E2E_WINE:-}" ]; then
+        echo "e2e: under Wine the focus is not checked (active: \"$(xs_active_name)\")"
+        return 0
+    fi
     while [ "$tries" -gt 0 ]; do
         xs_active_is "$id" || return 1
         [ "$(xs_xdo getwindowfocus 2>/dev/null)" = "$id" ] || return 1
