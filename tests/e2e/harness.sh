@@ -56,6 +56,15 @@ close_calculator_then_bet_text() {
     [ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
 }
 
+# pick MENU-KEY ITEM-KEY: an item of the active window's menu, by access keys.
+pick() {
+    local shown
+    shown=$(xs_visible_count)
+    xs_xdo key "alt+$1"
+    xs_wait_until 5 xs_count_above "$shown" || xs_fail "Alt+${1^^} opened no menu"
+    xs_xdo key "$2"
+}
+
 # focus_stays_on ID: ID keeps being the active window and keeps the
 # keyboard for a second: a window manager may hand the focus over late.
 # Not under Wine: it hands the window manager no "do not activate" hint, so

@@ -174,15 +174,6 @@ multi_amount() { click "$multi" "${XS_MULTI_AMOUNT[@]}"; }
 formation_size() { click "$formation" 547 1215 3345 7425; }
 formation_amount() { click "$formation" "${XS_FORMATION_AMOUNT[@]}"; }
 
-# pick MENU-KEY ITEM-KEY: a menu item by access keys.
-pick() {
-    local shown
-    shown=$(xs_visible_count)
-    xs_xdo key "alt+$1"
-    xs_wait_until 5 xs_count_above "$shown" || xs_fail "Alt+${1^^} opened no menu"
-    xs_xdo key "$2"
-}
-
 im_is_on() {
     xs_xdo key ctrl+a
     type_digits 8

@@ -38,15 +38,6 @@ expect_on_screen() {
     xs_fail "\"$2\" is not wholly on the 1366x768 screen: frame at $frame"
 }
 
-# pick MENU-KEY ITEM-KEY: an item of the active window's menu, by access keys.
-pick() {
-    local shown
-    shown=$(xs_visible_count)
-    xs_xdo key "alt+$1"
-    xs_wait_until 5 xs_count_above "$shown" || xs_fail "Alt+${1^^} opened no menu"
-    xs_xdo key "$2"
-}
-
 start_on_box
 step="box at start"
 expect_on_screen "$box" "$BOX"

@@ -131,15 +131,6 @@ move_current() {
     echo "moved \"$current_title\" from ($before) to ($seen)"
 }
 
-# pick MENU-KEY ITEM-KEY: an item of the active window's menu, by access keys.
-pick() {
-    local shown
-    shown=$(xs_visible_count)
-    xs_xdo key "alt+$1"
-    xs_wait_until 5 xs_count_above "$shown" || xs_fail "Alt+${1^^} opened no menu"
-    xs_xdo key "$2"
-}
-
 # switch_to VAR TITLE MENU-KEY ITEM-KEY: from the current calculator to
 # another by its tools menu. It comes into the same window, which keeps its
 # frame position (or is moved onto the screen) and the keyboard; the bet
