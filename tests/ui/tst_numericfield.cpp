@@ -272,24 +272,36 @@ private slots:
     void pressedControlIsReleasedAfterTheBox_data()
     {
         QTest::addColumn<QString>("pressed");
-        QTest::newRow("計算！") << u"CmdCalc"_s;
-        QTest::newRow("an option") << u"Opt式別(2)"_s;
+        QTest::addColumn<bool>("quick"); // the release already waits behind the press
+        QTest::newRow("計算！") << u"CmdCalc"_s << false;
+        QTest::newRow("an option") << u"Opt式別(2)"_s << false;
+        QTest::newRow("計算！, a quick click") << u"CmdCalc"_s << true;
+        QTest::newRow("an option, a quick click") << u"Opt式別(2)"_s << true;
     }
     void pressedControlIsReleasedAfterTheBox()
     {
         // The press moves the focus and raises the box; the box takes the
-        // release, so the pressed control must not stay down.
+        // release, so the pressed control must not stay down. In a quick
+        // click, as a fast hand or xdotool makes one, the release is already
+        // waiting when the press is handled; it must not reach the control
+        // before the box.
         QFETCH(QString, pressed);
+        QFETCH(bool, quick);
         QLineEdit* left = field(u"TxtLeft"_s);
         QTest::mouseClick(left, Qt::LeftButton);
         QTest::keyClicks(left, u"19"_s);
         SeenBox seen;
         closeNextMessageBox(seen);
         auto* button = child<QAbstractButton>(w, pressed);
+        // A quick click: the release is due as soon as the event loop turns.
+        if (quick)
+            QMetaObject::invokeMethod(
+                button, [button] { QTest::mouseRelease(button, Qt::LeftButton); }, Qt::QueuedConnection);
         QTest::mousePress(button, Qt::LeftButton);
-        QVERIFY(seen.seen);
+        QTRY_VERIFY(seen.seen);
         QTRY_VERIFY(!button->isDown());
-        QTest::mouseRelease(button, Qt::LeftButton);
+        if (!quick)
+            QTest::mouseRelease(button, Qt::LeftButton);
         // The interrupted press is no click: nothing selected, nothing computed.
         QVERIFY(!button->isChecked());
         QCOMPARE(w->focusWidget(), left);
