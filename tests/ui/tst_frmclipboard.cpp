@@ -3,6 +3,7 @@
 #include "uitest.h"
 
 #include "ui/frmclipboard.h"
+#include "ui/message.h"
 #include "ui/windows.h"
 
 #include <QClipboard>
@@ -121,6 +122,46 @@ private slots:
             QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"3連単"_s);
+    }
+
+    // However the box keeps its lines from breaking inside "14番", what
+    // leaves it is the text as built, whole or in part.
+    void copiesTheTextAsBuilt()
+    {
+        QString formation;
+        for (const QString& caption : {u"1着(1番目): "_s, u"2着(2番目): "_s, u"3着(3番目): "_s}) {
+            formation += caption;
+            for (int horse = 1; horse <= 18; ++horse)
+                formation += QString::number(horse) + u"番、"_s;
+            formation += u"\r\n"_s;
+        }
+        formation += u"各100円"_s;
+        FrmClipBoard* w = shownWith(formation, u"4896点"_s, u"489,600円"_s);
+        QPlainTextEdit* box = textBox(w);
+        const QString built = mamekazoe::withLfLines(formation) + u"\n\n4896点    489,600円"_s;
+        QCOMPARE(w->text(), built);
+        w->activateWindow();
+        box->setFocus();
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), built);
+
+        // Each Shift+arrow takes one more character that shows, no step lost
+        // to what the box keeps hidden: "1着", then "1着(1番".
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        const std::pair<int, QString> steps[] = {{2, u"1着"_s}, {3, u"1着(1番"_s}};
+        for (const auto& [presses, part] : steps) {
+            for (int i = 0; i < presses; ++i)
+                QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), part);
+        }
+        // And back: Shift+Left lets go of "番" alone.
+        QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"1着(1"_s);
     }
 
     void reusedWhileOpenRecreatedAfterClose()

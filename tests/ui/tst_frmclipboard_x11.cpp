@@ -1,6 +1,7 @@
 // The bet text window under a real X server and window manager, where the
 // window has a frame: a long formation's bet text wraps inside the client
-// area, before and after the user resizes the window, and copies as built.
+// area, before and after the user resizes the window, only where a reader
+// expects a line to break, and copies as built.
 #include "uitest.h"
 
 #include "ui/frmclipboard.h"
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using mamekazoe::FrmClipBoard;
@@ -62,6 +64,32 @@ QString hiddenText(FrmClipBoard* w, QPlainTextEdit* box, bool allRows)
     return hidden;
 }
 
+// The soft line breaks of the wrapped text that fall anywhere but after
+// "、" or a space, each shown with the line's end and the next line's start.
+// Read from the layout the box paints, invisible characters dropped.
+QStringList badBreaks(QPlainTextEdit* box)
+{
+    QStringList bad;
+    QAbstractTextDocumentLayout* layout = box->document()->documentLayout();
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // lays the block out if it is not yet
+        const QTextLayout* lines = block.layout();
+        const QString text = block.text();
+        for (int i = 0; i + 1 < lines->lineCount(); ++i) {
+            QString before = text.left(lines->lineAt(i + 1).textStart());
+            QString after = text.mid(lines->lineAt(i + 1).textStart());
+            before.remove(QChar(0x2060));
+            after.remove(QChar(0x2060));
+            const bool afterPause = before.endsWith(u'、') || before.endsWith(u' ');
+            const bool insideNumber = !before.isEmpty() && !after.isEmpty() && before.back().isDigit() &&
+                                      after.front().isDigit();
+            if (!afterPause || insideNumber || after.startsWith(u'番') || after.startsWith(u'、'))
+                bad += before.right(6) + u'|' + after.left(6);
+        }
+    }
+    return bad;
+}
+
 // Asks the window manager for a new size, as a drag of the frame does.
 void resizeAsUser(QWidget* w, QSize size)
 {
@@ -108,6 +136,7 @@ private slots:
         QCOMPARE(w->size(), mamekazoe::twipsRect(8295, 1545, 3750, 1830).size());
         QVERIFY(QRect(QPoint(0, 0), w->size()).contains(box->geometry()));
         QCOMPARE(hiddenText(w, box, false), QString());
+        QCOMPARE(badBreaks(box).join(u"  "_s), QString());
         // Taller than the window once wrapped: the rest is reached by scrolling.
         QTRY_VERIFY(box->verticalScrollBar()->isVisible());
         box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
@@ -129,6 +158,7 @@ private slots:
         resizeAsUser(w, size);
         QVERIFY(QRect(QPoint(0, 0), w->size()).contains(box->geometry()));
         QTRY_COMPARE(hiddenText(w, box, allRows), QString());
+        QCOMPARE(badBreaks(box).join(u"  "_s), QString());
         if (allRows)
             QTRY_VERIFY(!box->verticalScrollBar()->isVisible());
     }
@@ -143,6 +173,8 @@ private slots:
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), built);
+        // Selecting alone sets X11's primary selection, which a middle click pastes.
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), built);
     }
 };
 
