@@ -80,7 +80,8 @@ int bracketBoxes(const QString& fieldSize)
 }
 } // namespace
 
-FrmFormation::FrmFormation()
+FrmFormation::FrmFormation(QWidget* host)
+    : QMainWindow(host)
 {
     createControls();
     createMenus();
