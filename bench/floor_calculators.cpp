@@ -310,6 +310,7 @@ int main(int argc, char* argv[])
     paintclock::pauseAfterStart();
     for (int i = 0; i < n; ++i) {
         if (args[1] == u"about") {
+            paintclock::pauseBetweenOpenings();
             paintclock::settle(&window);
             std::printf("about\t%.3f\n", paintclock::timeKey(&window, Qt::Key_V, Qt::AltModifier,
                                                              QStringLiteral("FrmVersion"), true));

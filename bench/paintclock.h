@@ -122,6 +122,14 @@ inline void pauseAfterStart()
     spin(RUNNING_ON_VALGRIND ? 10000 : 200);
 }
 
+// Between two openings of the About window from the menu bar: Qt keeps the
+// bar's item lit for 100 ms after its key, and an opening sooner finds it
+// lit already and skips repainting the bar, which no user's opening does.
+inline void pauseBetweenOpenings()
+{
+    spin(150);
+}
+
 inline void waitFor(const char* what, const std::function<bool()>& ready)
 {
     QElapsedTimer t;

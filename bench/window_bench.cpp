@@ -118,6 +118,7 @@ struct Kind {
     const char* name;
     std::function<void()> start;
     std::vector<std::pair<const char*, Opener>> steps; // done in turn, cycled
+    bool fromMenuBar = false; // opened by a key of the menu bar itself
 };
 
 std::vector<Kind> kinds()
@@ -130,13 +131,15 @@ std::vector<Kind> kinds()
                          const double ms = press(u"Floor"_s, Qt::Key(0), Qt::Key_V, Qt::AltModifier, u"Second"_s);
                          shown(u"Second"_s)->close();
                          return ms;
-                     }}}});
+                     }}},
+                   true});
     out.push_back({"about",
                    startProgram,
                    {{"about", [] {
                          // exec() returns once the clock has closed the window.
                          return press(u"FrmMain"_s, Qt::Key(0), Qt::Key_V, Qt::AltModifier, u"FrmVersion"_s, true);
-                     }}}});
+                     }}},
+                   true});
     out.push_back({"clip",
                    [] {
                        startProgram();
@@ -179,6 +182,8 @@ int timeChild(const QString& kind, int n)
     paintclock::pauseAfterStart();
     for (int i = 0; i < n; ++i) {
         for (const auto& [step, opener] : k.steps) {
+            if (k.fromMenuBar)
+                paintclock::pauseBetweenOpenings();
             const double ms = opener();
             std::printf("%s\t%.3f\n", step, ms);
             // Lets the closed window go and the display settle before the next.

@@ -19,6 +19,12 @@ namespace mamekazoe {
 
 QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString& title, const QRect& client)
 {
+    // QMainWindow makes itself a window even with a parent. Content of a
+    // host becomes a plain widget now, while it has no children: turned
+    // into one later, on being put into the host, it would be reparented
+    // with all of them.
+    if (window->parentWidget())
+        window->setWindowFlags(Qt::Widget);
     window->setObjectName(name);
     // The title is the calculator window's while this is its content; the
     // frame style and icon are that window's own.

@@ -2,6 +2,7 @@
 
 #include "ui/appicon.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -40,21 +41,22 @@ void CalculatorWindow::host(QMainWindow* next)
     QMainWindow* previous = calculator();
     if (!next || next == previous)
         return;
-    // Let go of the keyboard first: a focus move from the discarded
-    // calculator to the new one is no leave of a field, which would check it.
-    if (QWidget* focused = QApplication::focusWidget(); focused && previous && previous->isAncestorOf(focused))
-        focused->clearFocus();
+    if (previous)
+        previous->removeEventFilter(this);
+    letGoOfKeyboard();
     // The calculator's design says where its keyboard focus starts;
     // reparenting forgets it.
     QWidget* focus = next->focusWidget();
-    // A calculator whose design has a screen position was moved there while
-    // it was still a window of its own.
+    // A calculator whose design has a screen position has been moved there,
+    // before any layout placed it.
     const bool designPlaced = next->testAttribute(Qt::WA_Moved);
     const QPoint designPos = next->pos();
 
-    if (previous)
-        takeCentralWidget();
-    next->setWindowFlags(Qt::Widget);
+    // One made with this window as its host is a plain widget in it
+    // already; any other is made one here, which reparents all it holds.
+    if (next->parentWidget() != this || next->isWindow())
+        next->setParent(this, Qt::Widget);
+    // Also hides the one before and has it deleted later.
     setCentralWidget(next);
     next->installEventFilter(this);
     m_calculator = next;
@@ -66,14 +68,21 @@ void CalculatorWindow::host(QMainWindow* next)
     setFixedSize(next->size());
     if (isVisible())
         next->show();
-    if (focus)
+    if (focus && !focus->hasFocus()) {
         focus->setFocus(Qt::OtherFocusReason);
-
-    if (previous) {
-        previous->removeEventFilter(this);
-        previous->hide();
-        previous->deleteLater();
+    } else if (focus) {
+        // Taken while it was still hidden: screen readers hear of it now.
+        QAccessibleEvent shown(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&shown);
     }
+}
+
+void CalculatorWindow::letGoOfKeyboard()
+{
+    // A leave of a field checks it; going away with the calculator is none.
+    const QWidget* current = calculator();
+    if (QWidget* focused = QApplication::focusWidget(); focused && current && current->isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)

@@ -24,6 +24,12 @@ public:
     // where the window's client area starts.
     void host(QMainWindow* calculator);
 
+    // Takes the keyboard from the calculator on show, where it has it, with
+    // no leave of a field: a focus move to the next calculator is none, and
+    // a calculator built inside this window takes the keyboard at once, with
+    // its design focus, while this window is active.
+    void letGoOfKeyboard();
+
     // The calculator on show, or null (also while it is being destroyed).
     QMainWindow* calculator() const { return qobject_cast<QMainWindow*>(m_calculator.data()); }
 

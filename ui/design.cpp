@@ -16,7 +16,9 @@
 #include <QStylePainter>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace mamekazoe {
 
@@ -188,6 +190,86 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
 }
 
 namespace {
+// What a measurement depends on: the kind of control and its style (none
+// for a bare text), the font, the text, the screen's DPI and the control's
+// own numbers that matter.
+struct MeasureKey {
+    const QMetaObject* kind = nullptr;
+    QString style;
+    QFont font;
+    QString text;
+    qreal dpi = 0;
+    std::array<int, 5> numbers{};
+    bool operator==(const MeasureKey&) const = default;
+};
+
+size_t qHash(const MeasureKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.kind, key.font, key.text, key.numbers[0]);
+}
+
+// Fonts hold font engines, which must not outlive the application.
+QHash<MeasureKey, int>* g_measured = nullptr;
+
+void releaseMeasured()
+{
+    delete g_measured;
+    g_measured = nullptr;
+}
+
+template <typename Measure>
+int measured(MeasureKey key, Measure measure)
+{
+    if (!g_measured) {
+        g_measured = new QHash<MeasureKey, int>;
+        qAddPostRoutine(releaseMeasured);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        key.dpi = screen->logicalDotsPerInch();
+    if (const auto found = g_measured->constFind(key); found != g_measured->cend())
+        return *found;
+    const int value = measure();
+    g_measured->insert(std::move(key), value);
+    return value;
+}
+
+MeasureKey keyOf(const QWidget* w, const QString& text)
+{
+    return {w->metaObject(), w->style()->name(), w->font(), text};
+}
+
+int charWidth(const QFont& font, QChar c)
+{
+    MeasureKey key{nullptr, {}, font, QString(c)};
+    key.numbers[0] = 1; // the advance of one character, not of a text
+    return measured(std::move(key), [&] { return QFontMetrics(font).horizontalAdvance(c); });
+}
+} // namespace
+
+int textWidth(const QFont& font, const QString& text)
+{
+    return measured({nullptr, {}, font, text}, [&] { return QFontMetrics(font).horizontalAdvance(text); });
+}
+
+int captionedButtonWidth(const QAbstractButton* button)
+{
+    // An icon, or any other kind of button, has more to its size.
+    if (!button->icon().isNull() || !(qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)))
+        return button->sizeHint().width();
+    return measured(keyOf(button, button->text()), [button] { return button->sizeHint().width(); });
+}
+
+int wrappedLabelHeight(const QLabel* label, int width)
+{
+    MeasureKey key = keyOf(label, label->text());
+    const QMargins margins = label->contentsMargins();
+    key.numbers = {width, label->frameWidth() | label->margin() << 10 | label->indent() << 20,
+                   margins.left() | margins.right() << 16, margins.top() | margins.bottom() << 16,
+                   int(label->alignment()) | int(label->textFormat()) << 16 | int(label->wordWrap()) << 20};
+    return measured(std::move(key), [label, width] { return label->heightForWidth(width); });
+}
+
+namespace {
 // Space kept between a caption and the control beside it.
 int captionGap()
 {
@@ -230,10 +312,9 @@ int fieldNeeds(const QLineEdit* edit)
 {
     if (edit->maxLength() <= 0 || edit->maxLength() > 32)
         return edit->width();
-    const QFontMetrics fm(edit->font());
     int digit = 0;
     for (char16_t c = u'0'; c <= u'9'; ++c)
-        digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
+        digit = std::max(digit, charWidth(edit->font(), QChar(c)));
     const QMargins text = edit->textMargins();
     QStyleOptionFrame opt;
     opt.initFrom(edit);
@@ -264,7 +345,7 @@ bool growRight(QWidget* w, int width)
     if (auto* button = qobject_cast<QAbstractButton*>(next); button && !qobject_cast<QPushButton*>(button)) {
         // Half a full-width character between a caption and the next circle
         // or box reads as a gap; the bare minimum does not.
-        const int wanted = w->x() + width + QFontMetrics(w->font()).horizontalAdvance(u'\u3000') / 2 - next->x();
+        const int wanted = w->x() + width + charWidth(w->font(), QChar(u'\u3000')) / 2 - next->x();
         const int shift = std::min(wanted, rightLimit(next) - (next->x() + next->width()));
         if (shift > 0)
             next->move(next->x() + shift, next->y());
@@ -345,14 +426,14 @@ void fitCaption(QWidget* w)
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->wordWrap()) {
             // Further lines go below: the first stays where the design put it.
-            if (const int needed = label->heightForWidth(label->width()); needed > label->height())
+            if (const int needed = wrappedLabelHeight(label, label->width()); needed > label->height())
                 label->resize(label->width(), needed);
             return;
         }
         const int frame = 2 * label->frameWidth();
         // A right-aligned label holds a result, sized for the longest by design.
         if (!label->alignment().testFlag(Qt::AlignRight))
-            growRight(label, fm.horizontalAdvance(label->text()) + frame);
+            growRight(label, textWidth(label->font(), label->text()) + frame);
         growVertically(label, fm.height() + frame);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         QStyleOptionFrame opt;
@@ -364,7 +445,7 @@ void fitCaption(QWidget* w)
         auto* button = static_cast<QAbstractButton*>(w);
         const bool radio = qobject_cast<QRadioButton*>(w);
         int lines = 1;
-        if (!growRight(button, indicatorWidth(button, radio) + fm.horizontalAdvance(button->text())))
+        if (!growRight(button, indicatorWidth(button, radio) + textWidth(button->font(), button->text())))
             if (const auto* wrap = dynamic_cast<const WrapRadioButton*>(button))
                 lines = wrap->lineCount();
         const int needed = std::max(fm.lineSpacing() * lines, indicatorHeight(button, radio));
@@ -424,14 +505,13 @@ QButtonGroup* optionGroup(const QString& name, std::span<QRadioButton* const> bu
 QString WrapRadioButton::wrapped(int width) const
 {
     const QString caption = text();
-    const QFontMetrics fm(font());
-    if (width <= 0 || fm.horizontalAdvance(caption) <= width)
+    if (width <= 0 || textWidth(font(), caption) <= width)
         return caption;
     // Break after the last "・" that leaves a first line that fits; words of
     // a bet name read badly when split elsewhere.
     for (qsizetype at = caption.lastIndexOf(u'・'); at > 0; at = caption.lastIndexOf(u'・', at - 1)) {
         const QString first = caption.left(at + 1);
-        if (fm.horizontalAdvance(first) <= width)
+        if (textWidth(font(), first) <= width)
             return first + u'\n' + caption.mid(at + 1);
     }
     return caption;

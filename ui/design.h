@@ -10,8 +10,10 @@
 #include <QString>
 #include <span>
 
+class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
+class QLabel;
 class QWidget;
 
 namespace mamekazoe {
@@ -77,6 +79,16 @@ public:
 private:
     QHash<QString, QWidget*> m_widgets;
 };
+
+// Measurements kept for the run. Each window opened measures the same
+// captions in the same fonts and style again, and laying a text out is what
+// costs; these give what Qt's own measurement gives, once per key.
+// QFontMetrics(font).horizontalAdvance(text):
+int textWidth(const QFont& font, const QString& text);
+// The width of a check box's or option button's sizeHint():
+int captionedButtonWidth(const QAbstractButton* button);
+// A word-wrapping label's heightForWidth(width):
+int wrappedLabelHeight(const QLabel* label, int width);
 
 // Gives a control the room its caption needs in its font, taken from free
 // space around it; a control whose caption fits stays where it is.

@@ -80,7 +80,8 @@ int bracketBoxes(const QString& fieldSize)
 }
 } // namespace
 
-FrmFormation::FrmFormation()
+FrmFormation::FrmFormation(QWidget* host)
+    : QMainWindow(host)
 {
     createControls();
     createMenus();
@@ -104,16 +105,19 @@ void FrmFormation::createControls()
     // A number's box needs the same width in every column: measured once.
     std::array<int, kBoxes + 1> needed{};
     for (int c = 0; c < 3; ++c) {
+        const QString column = QString::number(c + 1);
         Fra馬[c] = design.get<QGroupBox>(QStringLiteral("Fra馬(%1)").arg(c));
         Chk全選択[c] = design.get<QCheckBox>(QStringLiteral("Chk全選択%1").arg(c + 1));
         Chk全選択[c]->setAccessibleDescription(QStringLiteral("%1列目").arg(c + 1));
         // Box k stands for horse (or bracket) number k.
         for (int k = 1; k <= kBoxes; ++k) {
             auto* box = new QCheckBox(QString::number(k), Fra馬[c]);
-            box->setObjectName(QStringLiteral("Chk馬%1(%2)").arg(c + 1).arg(k));
+            // Joined, not formatted: 54 names at every opening.
+            const QString name = u"Chk馬" + column + u'(' + box->text() + u')';
+            box->setObjectName(name);
             box->setGeometry(twipsRect(120, 240 * k, 495, 255));
             if (c == 0)
-                needed[k] = box->sizeHint().width();
+                needed[k] = captionedButtonWidth(box);
             // Two-digit numbers need a little more than the design gives
             // with the fonts here; the frame has the room.
             const int room = Fra馬[c]->contentsRect().right() - box->x();

@@ -22,7 +22,9 @@ class FrmFormation : public QMainWindow {
     Q_OBJECT
 
 public:
-    FrmFormation();
+    // Without a host, a window of its own; with one, content of the host from
+    // the start (the calculator window's).
+    explicit FrmFormation(QWidget* host = nullptr);
 
     std::int16_t num馬() const { return Num馬; }
 

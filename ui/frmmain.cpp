@@ -39,7 +39,8 @@ constexpr DesignRow kDesign[] = {
 
 } // namespace
 
-FrmMain::FrmMain()
+FrmMain::FrmMain(QWidget* host)
+    : QMainWindow(host)
 {
     createControls();
     createMenus();

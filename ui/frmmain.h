@@ -17,7 +17,9 @@ class FrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    FrmMain();
+    // Without a host, a window of its own; with one, content of the host from
+    // the start (the calculator window's).
+    explicit FrmMain(QWidget* host = nullptr);
 
     // The selected bet family, the index of the selected Opt式別 button.
     std::int16_t selType() const;

@@ -48,7 +48,8 @@ constexpr DesignRow kDesign[] = {
 };
 } // namespace
 
-FrmMulti::FrmMulti()
+FrmMulti::FrmMulti(QWidget* host)
+    : QMainWindow(host)
 {
     createControls();
     createMenus();

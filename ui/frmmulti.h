@@ -18,7 +18,9 @@ class FrmMulti : public QMainWindow {
     Q_OBJECT
 
 public:
-    FrmMulti();
+    // Without a host, a window of its own; with one, content of the host from
+    // the start (the calculator window's).
+    explicit FrmMulti(QWidget* host = nullptr);
 
 private:
     void createControls();

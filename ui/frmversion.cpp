@@ -82,7 +82,7 @@ void shrinkFontToFit(QLabel* label)
 {
     QFont font = label->font();
     const int room = label->contentsRect().width() - 2;
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+    while (font.pointSizeF() > 6 && textWidth(font, label->text()) > room)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     label->setFont(font);
 }

@@ -124,8 +124,10 @@ template <typename T>
 T* loadCalculator(QPointer<T>& slot)
 {
     if (!open(slot)) {
-        slot = new T;
-        calculatorWindow()->host(slot);
+        CalculatorWindow* window = calculatorWindow();
+        window->letGoOfKeyboard();
+        slot = new T(window);
+        window->host(slot);
     }
     return slot;
 }

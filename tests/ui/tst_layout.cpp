@@ -15,6 +15,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -223,6 +224,38 @@ private slots:
                 continue;
             const QString family = QFontInfo(mamekazoe::designFont({design, 9})).family();
             QVERIFY2(family == twin || family == QString::fromUtf16(design), qPrintable(family));
+        }
+    }
+
+    // The measurements kept for the run give what Qt gives, each for its
+    // own font and caption: asked for one after another, a kept value must
+    // not stand in for a different font, text or control.
+    void keptMeasurementsMatchQt()
+    {
+        QFont small = mamekazoe::windowFont();
+        QFont large = small;
+        large.setPointSizeF(14.25);
+        QFont bold = small;
+        bold.setBold(true);
+        for (int round = 0; round < 2; ++round) {
+            for (const QFont& font : {small, large, bold})
+                for (const QString& text : {u"馬連・枠連・ワイド"_s, u"18"_s, u"bugs@mamekazoe.example"_s})
+                    QCOMPARE(mamekazoe::textWidth(font, text), QFontMetrics(font).horizontalAdvance(text));
+
+            QWidget parent;
+            QCheckBox check(u"18"_s, &parent);
+            QRadioButton radio(u"18"_s, &parent);
+            QCOMPARE(mamekazoe::captionedButtonWidth(&check), check.sizeHint().width());
+            QCOMPARE(mamekazoe::captionedButtonWidth(&radio), radio.sizeHint().width());
+            check.setFont(large);
+            QCOMPARE(mamekazoe::captionedButtonWidth(&check), check.sizeHint().width());
+
+            QLabel label(u"バグ等ありましたら上記メアドまで報告してください。"_s, &parent);
+            label.setWordWrap(true);
+            for (int width : {60, 120, 250})
+                QCOMPARE(mamekazoe::wrappedLabelHeight(&label, width), label.heightForWidth(width));
+            label.setFont(large);
+            QCOMPARE(mamekazoe::wrappedLabelHeight(&label, 120), label.heightForWidth(120));
         }
     }
 

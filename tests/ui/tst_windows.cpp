@@ -234,6 +234,44 @@ private slots:
         }
     }
 
+    // A switch away from a field holding a text its leave check refuses
+    // shows no message: going away with the calculator is no leave, also
+    // while the next one, built inside the active window, takes the keyboard.
+    void aSwitchFromARefusedFieldShowsNoMessage_data()
+    {
+        QTest::addColumn<Calculator>("from");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<Calculator>("to");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("box horse count 1 → multi")
+            << Calculator::Box << u"TxtLeft"_s << u"MnuMulti"_s << Calculator::Multi << u"Optマルチ(1)"_s;
+        QTest::newRow("multi amount 1 → formation")
+            << Calculator::Multi << u"Txt金額"_s << u"MnuFormation"_s << Calculator::Formation << u"Opt式別(0)"_s;
+        QTest::newRow("formation horse count 1 → box")
+            << Calculator::Formation << u"TxtNum馬"_s << u"MnuBox"_s << Calculator::Box << u"Opt式別(0)"_s;
+    }
+    void aSwitchFromARefusedFieldShowsNoMessage()
+    {
+        QFETCH(Calculator, from);
+        QFETCH(QString, field);
+        QFETCH(QString, item);
+        QFETCH(Calculator, to);
+        QFETCH(QString, focus);
+        QWidget* current = load(from);
+        current->show();
+        QVERIFY(QTest::qWaitForWindowActive(Windows::calculatorWindow()));
+        auto* edit = child<QLineEdit>(current, field);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setText(u"1"_s);
+        MessageLog log;
+        child<QAction>(current, item)->trigger();
+        settle();
+        QCOMPARE(log.messages.size(), 0);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(open(to), focus));
+    }
+
     // A window that would stand partly off the screen after a switch moves
     // only as far as needed, and switching back leaves it there.
     void aSwitchKeepsTheWindowOnTheScreen_data()
