@@ -33,6 +33,17 @@ private:
     QWidget* w = nullptr;
     QLineEdit* field(const QString& name) { return child<QLineEdit>(w, name); }
     QWidget* control(const QString& name) { return child<QWidget>(w, name); }
+    // The calculator a row names, in place of the box window init() opened.
+    bool openCalculator(const QString& window)
+    {
+        if (window == u"FrmMain"_s)
+            return true;
+        w->close();
+        w = window == u"FrmMulti"_s ? static_cast<QWidget*>(Windows::frmMulti())
+                                    : static_cast<QWidget*>(Windows::frmFormation());
+        w->show();
+        return QTest::qWaitForWindowActive(w);
+    }
 
 private slots:
     void init()
@@ -367,13 +378,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, count);
         QFETCH(int, limit);
-        if (window != u"FrmMain"_s) {
-            w->close();
-            w = window == u"FrmMulti"_s ? static_cast<QWidget*>(Windows::frmMulti())
-                                        : static_cast<QWidget*>(Windows::frmFormation());
-            w->show();
-            QVERIFY(QTest::qWaitForWindowActive(w));
-        }
+        QVERIFY(openCalculator(window));
 
         QLineEdit* f = field(fieldName);
         QTest::mouseClick(f, Qt::LeftButton);
@@ -516,13 +521,7 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QString, selected);
         QFETCH(QString, count);
-        if (window != u"FrmMain"_s) {
-            w->close();
-            w = window == u"FrmMulti"_s ? static_cast<QWidget*>(Windows::frmMulti())
-                                        : static_cast<QWidget*>(Windows::frmFormation());
-            w->show();
-            QVERIFY(QTest::qWaitForWindowActive(w));
-        }
+        QVERIFY(openCalculator(window));
         MessageLog log;
         const auto send = [](const QString& preedit, const QString& commit) {
             QList<QInputMethodEvent::Attribute> attributes;
