@@ -22,6 +22,11 @@ namespace {
 // While one leave-check message is up, the focus moves it causes must not
 // raise another.
 bool g_checkShowing = false;
+// While its box is on show: the focus it takes and gives back is no entry
+// into a field nor a leave of one. Without this, the field the user clicked
+// forgets it was entered by that click, and the click, delivered after the
+// box, puts the caret into the unselected text.
+bool g_boxUp = false;
 } // namespace
 
 void ControlSet(QLineEdit* field)
@@ -93,6 +98,9 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
     case QEvent::InputMethod:
         return inputMethod(static_cast<QInputMethodEvent*>(event));
     case QEvent::FocusIn:
+        if (g_boxUp)
+            break;
+        m_pressSwallowed = false;
         m_focusInReason = static_cast<QFocusEvent*>(event)->reason();
         m_echo = std::exchange(g_leftWithCommit, QString());
         m_echoUntil = QDeadlineTimer(kEchoWindowMs);
@@ -101,6 +109,8 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
         m_swallowClick = m_focusInReason == Qt::MouseFocusReason;
         break;
     case QEvent::FocusOut:
+        if (g_boxUp)
+            break;
         m_swallowClick = false;
         m_echo.clear();
         m_cancelled.clear();
@@ -111,11 +121,18 @@ bool NumericField::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        // A second press means the box took the first one's release.
+        if (m_swallowClick && std::exchange(m_pressSwallowed, true))
+            m_swallowClick = false;
+        return m_swallowClick;
     case QEvent::MouseMove:
         return m_swallowClick;
     case QEvent::MouseButtonRelease:
         if (m_swallowClick) {
-            m_swallowClick = false;
+            // In a quick click the release can overtake its press while a
+            // leave-check box is up; only the press's own release ends it.
+            if (m_pressSwallowed)
+                m_swallowClick = false;
             return true;
         }
         break;
@@ -238,7 +255,9 @@ void NumericField::leaveCheck(QWidget* now)
     QPointer<QWidget> target = now;
     const bool focusBack = m_check->focusBack;
     g_checkShowing = true;
+    g_boxUp = true;
     showMessage(m_field->window(), m_check->title, m_check->message);
+    g_boxUp = false;
     // A press that moved the focus here reaches its button only after the
     // box, which took the release: let the button up once the press is in.
     if (auto* button = qobject_cast<QAbstractButton*>(target.data()))

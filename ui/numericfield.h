@@ -55,6 +55,7 @@ private:
     std::optional<LeaveCheck> m_check;
     Qt::FocusReason m_focusInReason = Qt::OtherFocusReason;
     bool m_swallowClick = false;
+    bool m_pressSwallowed = false;
     bool m_leftForMenuBar = false;
 
     int m_limit = 0;

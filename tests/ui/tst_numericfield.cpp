@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
@@ -227,6 +228,122 @@ private slots:
         if (focusAfter == fieldName)
             QCOMPARE(f->selectedText(), text);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Every way into a field decides what the next digits do: entering it
+    // (a click, Tab, Shift+Tab, the focus sent back after a message) selects
+    // the text so they replace it; coming back to the window puts them
+    // where the caret was. The messages are real boxes, whose own focus
+    // round trip must not count as a way in or out.
+    void nextDigitsAfterEachWayIn_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("fieldName"); // has the keyboard at the end
+        QTest::addColumn<QString>("expected");  // its text after typing 12
+        QTest::addColumn<int>("boxes");         // messages shown
+
+        //   set:F=T  F's text      click:F  a click into F (quick: its release
+        //   tab, backtab            quickclick:F  already waits behind the press)
+        //   away     another window is activated, then this one again
+        QTest::newRow("box: click from a refused amount into 頭BOX")
+            << u"FrmMain"_s << u"set:Txt金額=50 click:Txt金額 click:TxtLeft"_s << u"TxtLeft"_s << u"12"_s << 1;
+        QTest::newRow("box: quick click from a refused amount into 頭BOX")
+            << u"FrmMain"_s << u"set:Txt金額=50 click:Txt金額 quickclick:TxtLeft"_s << u"TxtLeft"_s << u"12"_s << 1;
+        QTest::newRow("box: Shift+Tab from a refused amount into 頭BOX")
+            << u"FrmMain"_s << u"set:Txt金額=50 click:Txt金額 backtab"_s << u"TxtLeft"_s << u"12"_s << 1;
+        QTest::newRow("box: a refused 頭BOX sent back after a click on the amount")
+            << u"FrmMain"_s << u"set:TxtLeft=19 click:TxtLeft click:Txt金額"_s << u"TxtLeft"_s << u"12"_s << 1;
+        QTest::newRow("box: Tab into the amount") << u"FrmMain"_s << u"click:TxtLeft tab"_s << u"Txt金額"_s
+                                                  << u"12"_s << 0;
+        QTest::newRow("box: back to the window keeps the caret")
+            << u"FrmMain"_s << u"click:TxtLeft keys:6 away"_s << u"TxtLeft"_s << u"612"_s << 0;
+        QTest::newRow("formation: click from a refused amount into 頭立て")
+            << u"FrmFormation"_s << u"set:Txt金額=50 click:Txt金額 click:TxtNum馬"_s << u"TxtNum馬"_s << u"12"_s
+            << 1;
+        QTest::newRow("formation: quick click from a refused amount into 頭立て")
+            << u"FrmFormation"_s << u"set:Txt金額=50 click:Txt金額 quickclick:TxtNum馬"_s << u"TxtNum馬"_s
+            << u"12"_s << 1;
+        QTest::newRow("formation: a refused 頭立て sent back after a click on the amount")
+            << u"FrmFormation"_s << u"set:TxtNum馬=19 click:TxtNum馬 click:Txt金額"_s << u"TxtNum馬"_s << u"12"_s
+            << 1;
+        QTest::newRow("multi: click from a refused amount into 相手の数")
+            << u"FrmMulti"_s << u"set:Txt金額=50 click:Txt金額 click:TxtNum馬"_s << u"TxtNum馬"_s << u"12"_s << 1;
+        QTest::newRow("multi: quick click from a refused amount into 相手の数")
+            << u"FrmMulti"_s << u"set:Txt金額=50 click:Txt金額 quickclick:TxtNum馬"_s << u"TxtNum馬"_s << u"12"_s
+            << 1;
+        QTest::newRow("multi: back to the window keeps the caret")
+            << u"FrmMulti"_s << u"click:Txt金額 keys:5 away"_s << u"Txt金額"_s << u"512"_s << 0;
+    }
+    void nextDigitsAfterEachWayIn()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, expected);
+        QFETCH(int, boxes);
+        QVERIFY(openCalculator(window));
+
+        int shown = 0;
+        mamekazoe::setMessageHandler({});
+        // Closes every real box as the user does, with Enter.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++shown;
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        closer.start(10);
+
+        for (const QString& step : steps.split(u' ')) {
+            const QString kind = step.section(u':', 0, 0);
+            const QString arg = step.section(u':', 1);
+            if (kind == u"set"_s) {
+                field(arg.section(u'=', 0, 0))->setText(arg.section(u'=', 1));
+            } else if (kind == u"click"_s) {
+                QTest::mouseClick(field(arg), Qt::LeftButton);
+            } else if (kind == u"quickclick"_s) {
+                // The release waits behind the press; the box takes it.
+                QLineEdit* f = field(arg);
+                QMetaObject::invokeMethod(
+                    f, [f] { QTest::mouseRelease(f, Qt::LeftButton); }, Qt::QueuedConnection);
+                QTest::mousePress(f, Qt::LeftButton);
+            } else if (kind == u"tab"_s || kind == u"backtab"_s) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                kind == u"tab"_s ? Qt::NoModifier : Qt::ShiftModifier);
+            } else if (kind == u"keys"_s) {
+                typeText(QApplication::focusWidget(), arg);
+            } else if (kind == u"away"_s) {
+                QWidget other;
+                other.show();
+                other.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&other));
+                w->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(w));
+            } else {
+                QFAIL(qPrintable(u"unknown step "_s + step));
+            }
+        }
+        QTRY_COMPARE(shown, boxes);
+        QVERIFY(!QApplication::activeModalWidget());
+        // Offscreen has no window manager to hand the window back its
+        // activation after a box, as an X11 one does, a moment later.
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+        QLineEdit* f = field(fieldName);
+        QCOMPARE(QApplication::focusWidget(), f);
+        typeText(f, u"12"_s);
+        QCOMPARE(f->text(), expected);
+
+        // The click that entered the field is spent: the next one places
+        // the caret, even where the box took the first one's release.
+        f->selectAll();
+        QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(f->width() - 3, f->height() / 2));
+        QCOMPARE(f->selectedText(), QString());
+        QCOMPARE(f->text(), expected);
     }
 
     void focusSentBackIsNoLeave()
