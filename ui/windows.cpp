@@ -1,5 +1,6 @@
 #include "ui/windows.h"
 
+#include "ui/activation.h"
 #include "ui/appicon.h"
 #include "ui/calculatorwindow.h"
 #include "ui/frmclipboard.h"
@@ -138,6 +139,7 @@ void startUp()
 {
     Module1::setClipEnabled(false);
     Module1::setClipText({});
+    followWindowActivation();
     frmMain();
     CalculatorWindow* window = calculatorWindow();
     window->show();
