@@ -2,7 +2,8 @@
 # Drives the real mamekazoe binary on a private X display: in each
 # calculator, an amount refused as the user clicks into the horse field,
 # the message closed with Enter, then 12 typed; the field must read 12, not
-# the old value with 12 in front of it. The program is started with Qt
+# the old value with 12 in front of it; a new calculation brings the bet
+# text window up over the calculator. The program is started with Qt
 # options it must ignore, as it takes no command line.
 # Usage: fields_walk.sh PATH-TO-MAMEKAZOE [openbox|kwin]
 set -uo pipefail
@@ -18,7 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 
 box='' multi='' formation='' clip='' message=''
 
-xs_need_tools Xvfb xdotool xclip xwininfo timeout realpath
+xs_need_tools Xvfb xdotool xclip xwininfo xprop timeout realpath
 
 # refuse_amount_then_enter ID AMOUNT-X AMOUNT-Y FIELD-X FIELD-Y WIDTH HEIGHT:
 # 50 into the amount, a click into the horse field, the message closed by
@@ -32,6 +33,19 @@ refuse_amount_then_enter() {
     xs_xdo key Return
     xs_wait_until 5 xs_no_window "$ERROR" || xs_fail "Enter did not close \"$ERROR\""
     xs_wait_until 5 xs_active_is "$1" || xs_fail "expected the calculator active, saw \"$(xs_active_name)\""
+}
+
+# stacked_above A B: window A stands above window B, as the window manager
+# stacks them (_NET_CLIENT_LIST_STACKING lists bottom to top).
+stacked_above() {
+    local list ia=-1 ib=-1 i=0 id
+    list=$(timeout 5 xprop -root -notype _NET_CLIENT_LIST_STACKING 2>/dev/null) || return 1
+    for id in $(printf '%s' "${list#*#}" | tr ',' ' '); do
+        [ $((id)) -eq "$1" ] && ia=$i
+        [ $((id)) -eq "$2" ] && ib=$i
+        i=$((i + 1))
+    done
+    [ "$ia" -ge 0 ] && [ "$ib" -ge 0 ] && [ "$ia" -gt "$ib" ]
 }
 
 step="display"
@@ -64,7 +78,10 @@ xs_xdo type 12
 # 全選択 of the first two columns, then 計算！.
 xs_click_twips "$formation" 330 6330 3345 7425
 xs_click_twips "$formation" 1290 6330 3345 7425
+stacked_above "$formation" "$clip" || xs_fail "expected the calculator above \"$CLIP\" before calculating"
 xs_click_twips "$formation" 787 6847 3345 7425
+# A new calculation brings the bet text window up over the calculator.
+xs_wait_until 5 stacked_above "$clip" "$formation" || xs_fail "\"$CLIP\" stayed below the calculator"
 horses=$(for h in $(seq 1 12); do printf '%s番、' "$h"; done)
 xs_copy_expect "$clip" "$(printf '1着(1番目): %s\n2着(2番目): %s\n各50円\n\n%s' "$horses" "$horses" "66点    3,300円")"
 
