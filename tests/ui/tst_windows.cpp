@@ -273,7 +273,8 @@ private slots:
     }
 
     // A window that would stand partly off the screen after a switch moves
-    // only as far as needed, and switching back leaves it there.
+    // only as far as needed, and switching back returns it to the user's
+    // place; a move of the user's meanwhile is the place from then on.
     void aSwitchKeepsTheWindowOnTheScreen_data()
     {
         QTest::addColumn<Calculator>("from");
@@ -308,7 +309,17 @@ private slots:
 
         Windows::switchCalculator(open(to), from);
         settle();
-        QCOMPARE(window->frameGeometry().topLeft(), frame.topLeft());
+        QCOMPARE(window->frameGeometry().topLeft(), place);
+
+        Windows::switchCalculator(open(from), to);
+        settle();
+        QCOMPARE(window->frameGeometry(), frame);
+        const QPoint nudged = frame.topLeft() - QPoint(7, 5);
+        window->move(nudged);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), nudged);
+        Windows::switchCalculator(open(to), from);
+        settle();
+        QCOMPARE(window->frameGeometry().topLeft(), nudged);
     }
 
     void aCalculatorComesBackFresh_data()
