@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,26 +69,34 @@ const DesignFamily kDesignFamilies[] = {
 const QHash<QString, QString>& installedFamilies()
 {
     static const QHash<QString, QString> resolved = [] {
-        QSet<QString> have;
         // A family that more than one foundry makes is listed as "Family [Foundry]".
-        for (const QString& family : QFontDatabase::families())
-            have.insert(family.section(QStringLiteral(" ["), 0, 0).toCaseFolded());
+        QHash<QString, QString> listed; // case-folded -> as listed
+        for (const QString& family : QFontDatabase::families()) {
+            const QString name = family.section(QStringLiteral(" ["), 0, 0);
+            listed.insert(name.toCaseFolded(), name);
+        }
+        // A font is listed under one of its names only: the localized one
+        // under a Japanese locale (IPA Pゴシック for IPAPGothic). Another of
+        // its names is known to Qt as an alias, and the font then asked for
+        // by the name listed.
+        const auto listedName = [&listed](const QString& name) -> QString {
+            if (const auto it = listed.constFind(name.toCaseFolded()); it != listed.cend())
+                return *it;
+            if (!QFontDatabase::hasFamily(name))
+                return {};
+            return listed.value(QFontInfo(QFont(name)).family().toCaseFolded());
+        };
         QHash<QString, QString> out;
         for (const DesignFamily& d : kDesignFamilies) {
             const QString design = QString::fromUtf16(d.name);
-            if (have.contains(design.toCaseFolded())) {
-                out.insert(design, design);
-                continue;
-            }
+            QString found = listedName(design);
             for (const char16_t* candidate : d.installed) {
-                if (!candidate)
+                if (!found.isEmpty() || !candidate)
                     break;
-                const QString name = QString::fromUtf16(candidate);
-                if (have.contains(name.toCaseFolded())) {
-                    out.insert(design, name);
-                    break;
-                }
+                found = listedName(QString::fromUtf16(candidate));
             }
+            if (!found.isEmpty())
+                out.insert(design, found);
         }
         return out;
     }();

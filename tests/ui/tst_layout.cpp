@@ -214,7 +214,8 @@ private slots:
         const QString only = qEnvironmentVariable("MAMEKAZOE_ONLY_FONT");
         if (only.isEmpty())
             QSKIP("not started for one font");
-        QCOMPARE(QFontInfo(mamekazoe::windowFont()).family(), only);
+        // By whichever of its names the locale lists it (IPA Pゴシック).
+        QCOMPARE(QFontInfo(mamekazoe::windowFont()).family(), QFontInfo(QFont(only)).family());
         const struct {
             const char16_t* design;
             QString twin;
@@ -226,6 +227,26 @@ private slots:
             QVERIFY2(family == twin || family == QString::fromUtf16(design), qPrintable(family));
         }
     }
+
+#ifndef Q_OS_WIN
+    // The first Japanese stand-in installed is the one used, however the
+    // locale names it: under ja_JP Qt lists IPAPGothic as IPA Pゴシック.
+    void windowFontIsTheFirstStandInInstalled()
+    {
+        const QString first = [] {
+            for (const QString& name : {u"IPAPGothic"_s, u"Noto Sans CJK JP"_s})
+                if (QFontDatabase::hasFamily(name))
+                    return name;
+            return QString();
+        }();
+        if (first.isEmpty())
+            QSKIP("neither IPA P Gothic nor Noto Sans CJK JP is installed");
+        const QFontInfo used(mamekazoe::windowFont());
+        QCOMPARE(used.family(), QFontInfo(QFont(first)).family());
+        // Asked for by the name Qt lists: no fallback search.
+        QVERIFY(used.exactMatch());
+    }
+#endif
 
     // The measurements kept for the run give what Qt gives, each for its
     // own font and caption: asked for one after another, a kept value must
