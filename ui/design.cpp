@@ -193,6 +193,9 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
     // In table order: a control that has grown is in the way of the later ones.
     for (const DesignRow& row : rows)
         fitCaption(m_widgets.value(QString::fromUtf16(row.name)));
+    for (const DesignRow& row : rows)
+        if (auto* label = qobject_cast<QLabel*>(m_widgets.value(QString::fromUtf16(row.name))))
+            endBeforeNeighbours(label);
     for (QWidget* w : std::as_const(m_widgets))
         if (auto* frame = qobject_cast<QGroupBox*>(w))
             keepBelowTitle(frame);
@@ -371,6 +374,42 @@ bool growRight(QWidget* w, int width)
     return w->width() >= width;
 }
 
+} // namespace
+
+namespace {
+std::pair<int, int> freeRows(const QWidget* w);
+} // namespace
+
+void endBeforeNeighbours(QLabel* label)
+{
+    // Design boxes rounded from twips may reach a pixel into the control on
+    // their right or below, which then draws over the label's box (its
+    // frame, a screen reader's outline); the caption keeps all it needs.
+    if (label->wordWrap())
+        return;
+    const QMargins m = label->contentsMargins();
+    const int frame = 2 * (label->frameWidth() + label->margin());
+    QRect g = label->geometry();
+    if (const QWidget* next = rightNeighbour(label); next && next->x() <= g.right()) {
+        const int needs = textWidth(label->font(), label->text()) + m.left() + m.right() + frame;
+        if (needs <= next->x() - g.x())
+            g.setRight(next->x() - 1);
+    }
+    for (const QWidget* s : siblings(label)) {
+        const QRect r = s->geometry();
+        if (!overlapColumns(r, g) || r.top() <= g.center().y() || r.top() > g.bottom())
+            continue;
+        // Up into free rows above where the line needs all of its height.
+        const int needs = QFontMetrics(label->font()).height() + m.top() + m.bottom() + frame;
+        if (needs <= r.top() - g.top())
+            g.setBottom(r.top() - 1);
+        else if (const int top = r.top() - needs; top >= freeRows(label).first)
+            g.setRect(g.x(), top, g.width(), needs);
+    }
+    label->setGeometry(g);
+}
+
+namespace {
 // The free rows about w in its parent: from the bottom of the nearest
 // sibling above that shares a column with it to the top of the nearest
 // below (exclusive). A sibling overlapping w by design does not count.

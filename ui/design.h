@@ -94,6 +94,10 @@ int wrappedLabelHeight(const QLabel* label, int width);
 // space around it; a control whose caption fits stays where it is.
 void fitCaption(QWidget* w);
 
+// Ends a one-line label where the control on its right or below starts,
+// where its text still fits there.
+void endBeforeNeighbours(QLabel* label);
+
 // Moves a frame's contents down together so that none sits on the line
 // the style draws below the caption, as far as the frame has room.
 void keepBelowTitle(QGroupBox* frame);

@@ -103,6 +103,15 @@ QStringList problems(QWidget* window)
                     label->y() < other->geometry().bottom() && textEnd + 2 > other->x())
                     found << w->objectName() + u" touches "_s + other->objectName();
         }
+        // A one-line label's box ends before the control on its right or
+        // below, not a pixel inside it, whatever the rounding of its design.
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+            for (QWidget* other : all)
+                if (other != w && other->parentWidget() == w->parentWidget() && other->isVisibleTo(window) &&
+                    !other->objectName().isEmpty() &&
+                    (other->x() > label->geometry().center().x() || other->y() > label->geometry().center().y()) &&
+                    label->geometry().intersects(other->geometry()))
+                    found << w->objectName() + u" reaches into "_s + other->objectName();
         // Nothing in a frame may sit on the line drawn below its caption.
         if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
             frame && !frame->contentsRect().contains(w->geometry()))
