@@ -188,7 +188,14 @@ private slots:
             child<QLineEdit>(w, u"Txt金額"_s)->setText(amount);
             child<QPushButton>(w, u"CmdCalc"_s)->click();
         }
-        const QStringList found = problems(w);
+        QStringList found = problems(w);
+        // Each 全選択 flush with its column, so the three read as a row.
+        for (int c = 0; c < 3; ++c) {
+            const auto* all = child<QCheckBox>(w, u"Chk全選択%1"_s.arg(c + 1));
+            const auto* column = child<QWidget>(w, u"Fra馬(%1)"_s.arg(c));
+            if (all->x() != column->x())
+                found << all->objectName() + u" at x=%1, its column at x=%2"_s.arg(all->x()).arg(column->x());
+        }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
