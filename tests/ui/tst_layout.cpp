@@ -244,6 +244,37 @@ private slots:
         }
     }
 
+    // A message box without an icon keeps its text as far from the left
+    // edge as from the right, one line or several, copyable or not.
+    void messageBoxTextStandsEvenly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("copyable");
+        QTest::newRow("one line") << u"頭数は2～18の範囲で入力してください。"_s << false;
+        QTest::newRow("short") << u"OK?"_s << false;
+        QTest::newRow("two lines, copyable") << u"メールを開けませんでした。\nmamekazoe@example.org"_s << true;
+    }
+    void messageBoxTextStandsEvenly()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, copyable);
+        int left = -1, right = -2;
+        mamekazoe::setMessageHandler({});
+        closeNextModal([&](QWidget* modal) {
+            const auto* label = modal->findChild<QLabel*>(u"qt_msgbox_label"_s);
+            if (!label)
+                return;
+            left = label->mapTo(modal, QPoint(0, 0)).x();
+            right = modal->width() - left - label->width();
+        });
+        if (copyable)
+            mamekazoe::showCopyableMessage(nullptr, u"エラー"_s, text);
+        else
+            mamekazoe::showMessage(nullptr, u"エラー"_s, text);
+        QVERIFY(left > 0);
+        QCOMPARE(left, right);
+    }
+
 #ifndef Q_OS_WIN
     // The first Japanese stand-in installed is the one used, however the
     // locale names it: under ja_JP Qt lists IPAPGothic as IPA Pゴシック.
