@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <array>
@@ -186,8 +187,10 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
         if (row.font.family)
             w->setFont(designFont(row.font));
         w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-        if (auto* label = qobject_cast<QLabel*>(w); label && row.flags.testFlag(DesignFlag::WordWrap))
+        if (auto* label = qobject_cast<QLabel*>(w); label && row.flags.testFlag(DesignFlag::WordWrap)) {
             label->setWordWrap(true);
+            balanceLines(label);
+        }
         m_widgets.insert(w->objectName(), w);
     }
     // In table order: a control that has grown is in the way of the later ones.
@@ -379,6 +382,84 @@ bool growRight(QWidget* w, int width)
 namespace {
 std::pair<int, int> freeRows(const QWidget* w);
 } // namespace
+
+namespace {
+bool isHiragana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309f;
+}
+
+// Where a Japanese line reads well broken: after a comma or full stop, or
+// where kana give way to a kanji or katakana word (ありましたら|上記).
+bool phraseBoundary(const QString& text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return true;
+    const QChar before = text.at(at - 1);
+    const QChar after = text.at(at);
+    if (before == u'、' || before == u'。' || before.isSpace())
+        return true;
+    return isHiragana(before) && !isHiragana(after) && after.isLetter();
+}
+
+struct Wrap {
+    int lines = 0;
+    qreal widest = 0;
+    qreal narrowest = 0;
+    bool atPhrases = true;
+};
+
+Wrap wrapAt(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    Wrap wrap;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qreal natural = line.naturalTextWidth();
+        wrap.widest = std::max(wrap.widest, natural);
+        wrap.narrowest = wrap.lines ? std::min(wrap.narrowest, natural) : natural;
+        ++wrap.lines;
+        wrap.atPhrases = wrap.atPhrases && phraseBoundary(text, line.textStart() + line.textLength());
+    }
+    layout.endLayout();
+    return wrap;
+}
+} // namespace
+
+void balanceLines(QLabel* label)
+{
+    // A wrap at the full width may leave a character or two alone on the
+    // last line (い。). Narrower widths give the same number of lines, more
+    // evenly: the widest of them whose lines end where phrases do and are
+    // each at least half as long as the longest, else the narrowest. The
+    // box keeps its design size; only the text's right margin grows.
+    const int full = label->contentsRect().width() + label->contentsMargins().right();
+    const QString text = label->text();
+    const Wrap atFull = wrapAt(text, label->font(), full);
+    int chosen = full;
+    if (atFull.lines > 1 && atFull.narrowest < atFull.widest / 2) {
+        int narrowest = full;
+        for (int width = full; width > 0;) {
+            const Wrap wrap = wrapAt(text, label->font(), width);
+            if (wrap.lines > atFull.lines)
+                break;
+            narrowest = width;
+            if (wrap.atPhrases && wrap.narrowest >= wrap.widest / 2) {
+                chosen = width;
+                break;
+            }
+            // The next narrower width that breaks differently.
+            width = std::min(width - 1, static_cast<int>(std::ceil(wrap.widest)) - 1);
+        }
+        if (chosen == full)
+            chosen = narrowest;
+    }
+    label->setContentsMargins(0, 0, full - chosen, 0);
+}
 
 void endBeforeNeighbours(QLabel* label)
 {

@@ -94,6 +94,10 @@ int wrappedLabelHeight(const QLabel* label, int width);
 // space around it; a control whose caption fits stays where it is.
 void fitCaption(QWidget* w);
 
+// Wraps a word-wrapping label's text in lines of even length, broken where
+// phrases end where it can, in no more lines than its width needs.
+void balanceLines(QLabel* label);
+
 // Ends a one-line label where the control on its right or below starts,
 // where its text still fits there.
 void endBeforeNeighbours(QLabel* label);

@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QTextLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
@@ -344,7 +347,25 @@ private slots:
         mamekazoe::FrmVersion w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QStringList found = problems(&w);
+        QStringList found = problems(&w);
+        // A wrapped text leaves no last line of a character or two (い。):
+        // each line at least half as wide as the widest.
+        for (const QLabel* label : w.findChildren<QLabel*>()) {
+            if (!label->wordWrap() || label->text().isEmpty())
+                continue;
+            QTextLayout layout(label->text(), label->font());
+            layout.beginLayout();
+            QList<qreal> widths;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                widths << line.naturalTextWidth();
+            }
+            layout.endLayout();
+            const qreal widest = *std::max_element(widths.cbegin(), widths.cend());
+            for (qreal width : widths)
+                if (width < widest / 2)
+                    found << label->objectName() + u": a line %1 px wide beside one of %2"_s.arg(width).arg(widest);
+        }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
