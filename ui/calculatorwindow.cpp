@@ -131,6 +131,9 @@ void CalculatorWindow::showEvent(QShowEvent* event)
     if (QWindow* handle = windowHandle()) {
         handle->installEventFilter(this);
         connect(handle, &QWindow::screenChanged, this, &CalculatorWindow::watchScreen, Qt::UniqueConnection);
+        // Queued: the platform is still applying the state it reports.
+        connect(handle, &QWindow::windowStateChanged, this, &CalculatorWindow::keepNormalState,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         watchScreen(handle->screen());
     }
 }
@@ -142,6 +145,17 @@ void CalculatorWindow::moveEvent(QMoveEvent* event)
     // user's place too: it is where the user sees it.
     if (isVisible() && pos() != m_placedAt)
         m_userPlace = pos();
+}
+
+void CalculatorWindow::keepNormalState()
+{
+    // Qt's own title bar (mutter, weston) offers maximize on every window,
+    // as some window managers do: a calculator of fixed size stays as it
+    // is, where it was, instead of standing at the screen's corner.
+    QWindow* handle = windowHandle();
+    constexpr Qt::WindowStates kWhole = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (handle && (handle->windowStates() & kWhole))
+        handle->setWindowStates(handle->windowStates() & ~kWhole);
 }
 
 void CalculatorWindow::watchScreen(QScreen* screen)

@@ -63,6 +63,7 @@ private:
     void refit();
 
     void watchScreen(QScreen* screen);
+    void keepNormalState();
 
     // A widget pointer: events reach the filter while the calculator's
     // children go, when it is a QMainWindow no more.

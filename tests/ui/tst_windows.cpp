@@ -394,6 +394,37 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, field)->text(), u"7"_s);
     }
 
+    // A maximize (Qt's own title bar offers it on Wayland, some window
+    // managers too) leaves the fixed-size calculator as and where it was.
+    void maximizeLeavesTheCalculatorInPlace_data()
+    {
+        QTest::addColumn<Calculator>("kind");
+        QTest::addColumn<int>("state");
+        QTest::newRow("box maximized") << Calculator::Box << int(Qt::WindowMaximized);
+        QTest::newRow("formation maximized") << Calculator::Formation << int(Qt::WindowMaximized);
+        QTest::newRow("multi full screen") << Calculator::Multi << int(Qt::WindowFullScreen);
+    }
+    void maximizeLeavesTheCalculatorInPlace()
+    {
+        QFETCH(Calculator, kind);
+        QFETCH(int, state);
+        load(kind)->show();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->move(kUserPlace);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), kUserPlace);
+        const QRect before = window->frameGeometry();
+        QSignalSpy changes(window->windowHandle(), &QWindow::windowStateChanged);
+        window->windowHandle()->setWindowStates(Qt::WindowStates(state));
+        // The platform took the state, then the window gave it up.
+        QTRY_VERIFY(!changes.isEmpty());
+        QCOMPARE(changes.first().value(0).value<Qt::WindowState>(), Qt::WindowState(state));
+        QTRY_COMPARE(window->windowHandle()->windowStates(), Qt::WindowNoState);
+        QCOMPARE(window->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE(window->frameGeometry(), before);
+        expectHolding(window, kind);
+    }
+
     // Where the platform activates the bet text window as it appears, as
     // Wayland compositors and the offscreen platform do, the calculator
     // window asks for the keyboard back.
