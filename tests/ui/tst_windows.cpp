@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWindow>
@@ -448,6 +449,50 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), window);
         QTest::qWait(50);
         QCOMPARE(QApplication::activeWindow(), window);
+    }
+
+    // Where the compositor keeps the keyboard with the bet text window as it
+    // appears (sway's "urgent", weston), what the user types on right away
+    // still reaches the calculator's field; once the user has clicked into
+    // the bet text window, its keys are its own (Ctrl+A selects its text).
+    void betTextWindowPassesEarlyKeysOn_data()
+    {
+        QTest::addColumn<bool>("clickedFirst");
+        QTest::newRow("typed on at once") << false;
+        QTest::newRow("after a click in it") << true;
+    }
+    void betTextWindowPassesEarlyKeysOn()
+    {
+        QFETCH(bool, clickedFirst);
+        Windows::startUp();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* left = child<QLineEdit>(Windows::openFrmMain(), u"TxtLeft"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClick(left, Qt::Key_Delete);
+        QCOMPARE(left->text(), QString());
+        Module1::setClipEnabled(true);
+        mamekazoe::FrmClipBoard* clip = Windows::frmClipBoard();
+        clip->DispMessage(u"15点"_s, u"1,500円"_s);
+        clip->showWithoutFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(clip));
+        auto* text = clip->findChild<QPlainTextEdit*>();
+        QVERIFY(text);
+        if (clickedFirst)
+            QTest::mouseClick(clip->windowHandle(), Qt::LeftButton, {}, text->mapTo(clip, text->rect().center()));
+        // Through the bet text window's own window, as the compositor sends them.
+        QTest::keyClick(clip->windowHandle(), Qt::Key_1);
+        QTest::keyClick(clip->windowHandle(), Qt::Key_2);
+        QTest::keyClick(clip->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        if (clickedFirst) {
+            QCOMPARE(left->text(), QString());
+            QCOMPARE(text->textCursor().selectedText().isEmpty(), false);
+        } else {
+            QCOMPARE(left->text(), u"12"_s);
+            QCOMPARE(left->selectedText(), u"12"_s);
+            QVERIFY(!text->textCursor().hasSelection());
+            QTRY_COMPARE(QApplication::activeWindow(), window);
+        }
     }
 
     void betTextWindowOutlivesTheCalculator_data()
