@@ -100,9 +100,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QRect room = window->screen()->availableGeometry();
         const QSize boxFrame = window->frameGeometry().size();
-        window->move(low ? room.bottomRight() + QPoint(1, 1) - QPoint(boxFrame.width(), boxFrame.height())
-                         : room.topLeft());
-        QTRY_VERIFY(room.contains(window->frameGeometry()));
+        const QPoint place = low ? room.bottomRight() + QPoint(1, 1) - QPoint(boxFrame.width(), boxFrame.height())
+                                 : room.topLeft();
+        window->move(place);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), place);
         if (kind != Calculator::Box) {
             Windows::switchCalculator(Windows::openFrmMain(), kind);
             settle();
@@ -136,6 +137,17 @@ private slots:
             if (scroller)
                 scroller->ensureWidgetVisible(w, 0, 0);
             QVERIFY2(wholeInView(w, window), qPrintable(w->objectName()));
+        }
+
+        // Back on the box: its design size, unscrolled, where it was put.
+        if (kind != Calculator::Box) {
+            Windows::switchCalculator(calc, Calculator::Box);
+            settle();
+            QMainWindow* box = Windows::openFrmMain();
+            QVERIFY(box);
+            QVERIFY(!box->findChild<QScrollArea*>(u"CalculatorScroller"_s));
+            QCOMPARE(window->size(), box->size());
+            QTRY_COMPARE(window->frameGeometry().topLeft(), place);
         }
     }
 
