@@ -5,7 +5,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -24,6 +28,15 @@ bool canPlaceWindows()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
+
+// Holds the calculator's client area where the screen cannot hold it whole.
+const QString kScroller = QStringLiteral("CalculatorScroller");
+
+QScrollArea* scrollerOf(const QMainWindow* calculator)
+{
+    auto* area = qobject_cast<QScrollArea*>(calculator->centralWidget());
+    return area && area->objectName() == kScroller ? area : nullptr;
+}
 } // namespace
 
 CalculatorWindow::CalculatorWindow()
@@ -34,6 +47,13 @@ CalculatorWindow::CalculatorWindow()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(appIcon());
+    // A control the keyboard reaches in a scrolled calculator comes into
+    // view, whichever key moved the focus there (Tab, the arrow keys).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const QMainWindow* calc = calculator();
+        if (QScrollArea* area = calc ? scrollerOf(calc) : nullptr; area && now && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
 }
 
 void CalculatorWindow::host(QMainWindow* next)
@@ -51,6 +71,7 @@ void CalculatorWindow::host(QMainWindow* next)
     // before any layout placed it.
     const bool designPlaced = next->testAttribute(Qt::WA_Moved);
     const QPoint designPos = next->pos();
+    m_designSize = next->size();
 
     // One made with this window as its host is a plain widget in it
     // already; any other is made one here, which reparents all it holds.
@@ -64,8 +85,7 @@ void CalculatorWindow::host(QMainWindow* next)
 
     if (!previous && !isVisible() && designPlaced && canPlaceWindows())
         setGeometry(QRect(designPos, next->size()));
-    fitIntoScreen(next->size());
-    setFixedSize(next->size());
+    refit();
     if (isVisible())
         next->show();
     if (focus && !focus->hasFocus()) {
@@ -90,7 +110,7 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == windowHandle() && event->type() == QEvent::Expose && !m_exposed) {
         // The window manager's frame is known from now on.
         m_exposed = true;
-        fitIntoScreen(size());
+        refit();
     } else if (watched == m_calculator) {
         // The calculator stands for its window: showing it shows the window,
         // closing it closes the window.
@@ -108,14 +128,97 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
 void CalculatorWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (QWindow* handle = windowHandle())
+    if (QWindow* handle = windowHandle()) {
         handle->installEventFilter(this);
+        connect(handle, &QWindow::screenChanged, this, &CalculatorWindow::watchScreen, Qt::UniqueConnection);
+        // Queued: the platform is still applying the state it reports.
+        connect(handle, &QWindow::windowStateChanged, this, &CalculatorWindow::keepNormalState,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        watchScreen(handle->screen());
+    }
+}
+
+void CalculatorWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // Where the window manager puts a window on mapping counts as the
+    // user's place too: it is where the user sees it.
+    if (isVisible() && pos() != m_placedAt)
+        m_userPlace = pos();
+}
+
+void CalculatorWindow::keepNormalState()
+{
+    // Qt's own title bar (mutter, weston) offers maximize on every window,
+    // as some window managers do: a calculator of fixed size stays as it
+    // is, where it was, instead of standing at the screen's corner.
+    QWindow* handle = windowHandle();
+    constexpr Qt::WindowStates kWhole = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (handle && (handle->windowStates() & kWhole))
+        handle->setWindowStates(handle->windowStates() & ~kWhole);
+}
+
+void CalculatorWindow::watchScreen(QScreen* screen)
+{
+    if (screen == m_screen)
+        return;
+    disconnect(m_screenWatch);
+    m_screen = screen;
+    if (screen)
+        m_screenWatch = connect(screen, &QScreen::availableGeometryChanged, this, &CalculatorWindow::refit);
+    refit();
 }
 
 void CalculatorWindow::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     m_closed = event->isAccepted();
+}
+
+void CalculatorWindow::refit()
+{
+    QMainWindow* calc = calculator();
+    if (!calc)
+        return;
+    const QSize size = fitContent();
+    fitIntoScreen(size);
+    calc->setFixedSize(size);
+    setFixedSize(size);
+}
+
+QSize CalculatorWindow::fitContent()
+{
+    QMainWindow* calc = calculator();
+    const QScreen* screen = this->screen();
+    const QMargins frame = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = screen ? screen->availableGeometry().size().shrunkBy(frame) : m_designSize;
+    QScrollArea* area = scrollerOf(calc);
+    if (m_designSize.width() <= room.width() && m_designSize.height() <= room.height()) {
+        if (area)
+            calc->setCentralWidget(area->takeWidget()); // and the scroll area goes
+        return m_designSize;
+    }
+    if (!area) {
+        QWidget* client = calc->takeCentralWidget();
+        area = new QScrollArea;
+        area->setObjectName(kScroller);
+        area->setFrameShape(QFrame::NoFrame);
+        // No Tab stop of its own between the calculator's controls.
+        area->setFocusPolicy(Qt::NoFocus);
+        area->setWidget(client);
+        calc->setCentralWidget(area);
+    }
+    // The menu bar stays; the client scrolls below it. A scroll bar shown
+    // one way takes room the other way, which may call for the second.
+    const QSize client = area->widget()->size();
+    const int bar = m_designSize.height() - client.height();
+    const int thickness = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar());
+    bool across = client.width() > room.width();
+    bool down = bar + client.height() + (across ? thickness : 0) > room.height();
+    across = client.width() + (down ? thickness : 0) > room.width();
+    down = bar + client.height() + (across ? thickness : 0) > room.height();
+    return QSize(std::min(client.width() + (down ? thickness : 0), room.width()),
+                 std::min(bar + client.height() + (across ? thickness : 0), room.height()));
 }
 
 void CalculatorWindow::fitIntoScreen(QSize clientSize)
@@ -125,15 +228,19 @@ void CalculatorWindow::fitIntoScreen(QSize clientSize)
         return;
     const QRect room = screen->availableGeometry();
     const QMargins frame = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect outer(geometry().topLeft() - QPoint(frame.left(), frame.top()), clientSize.grownBy(frame));
+    const QPoint now = geometry().topLeft() - QPoint(frame.left(), frame.top());
+    // A switch back to a smaller calculator goes back to the user's place.
+    const QRect outer(isVisible() ? m_userPlace.value_or(now) : now, clientSize.grownBy(frame));
     const QPoint to(fitted(outer.x(), outer.width(), room.left(), room.right() + 1),
                     fitted(outer.y(), outer.height(), room.top(), room.bottom() + 1));
-    if (to == outer.topLeft())
+    if (to == now)
         return;
-    if (isVisible())
+    if (isVisible()) {
+        m_placedAt = to;
         move(to); // the frame's corner
-    else
+    } else {
         setGeometry(QRect(to, clientSize)); // no frame yet: the client's corner
+    }
 }
 
 } // namespace mamekazoe

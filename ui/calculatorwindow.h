@@ -5,7 +5,11 @@
 // and the user's position is kept everywhere, Wayland included, where a
 // program cannot place its windows.
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
+#include <QScreen>
+
+#include <optional>
 
 namespace mamekazoe {
 
@@ -17,7 +21,9 @@ class CalculatorWindow : public QMainWindow {
 public:
     CalculatorWindow();
 
-    // Makes calculator the content: its title, its fixed size, the keyboard
+    // Makes calculator the content: its title, its fixed size (on a screen
+    // too small for it, as much as the screen holds, the client scrolling
+    // below the menu bar), the keyboard
     // in its first control. The calculator before it is hidden at once and
     // deleted once the events in hand are done (its own menu may be running
     // this). The first calculator's design position, when it has one, is
@@ -39,16 +45,36 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Moves the window only as far as needed to stand wholly inside the
-    // screen's available area, for a window of the given client size.
+    // The client size the calculator gets: its design size where the
+    // screen's available area holds it with the frame, else that area,
+    // with its client area in a scroll area.
+    QSize fitContent();
+
+    // Moves the window, from where the user last had it, only as far as
+    // needed to stand wholly inside the screen's available area, for a
+    // window of the given client size.
     void fitIntoScreen(QSize clientSize);
+
+    // Sizes and places the window again for the screen it is on now.
+    void refit();
+
+    void watchScreen(QScreen* screen);
+    void keepNormalState();
 
     // A widget pointer: events reach the filter while the calculator's
     // children go, when it is a QMainWindow no more.
     QPointer<QWidget> m_calculator;
+    QSize m_designSize;
+    // The frame's corner where the user put the window, and where the
+    // program last moved it (a move to anywhere else is the user's).
+    std::optional<QPoint> m_userPlace;
+    std::optional<QPoint> m_placedAt;
+    QPointer<QScreen> m_screen;
+    QMetaObject::Connection m_screenWatch;
     bool m_exposed = false;
     bool m_closed = false;
 };

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <array>
@@ -68,26 +70,34 @@ const DesignFamily kDesignFamilies[] = {
 const QHash<QString, QString>& installedFamilies()
 {
     static const QHash<QString, QString> resolved = [] {
-        QSet<QString> have;
         // A family that more than one foundry makes is listed as "Family [Foundry]".
-        for (const QString& family : QFontDatabase::families())
-            have.insert(family.section(QStringLiteral(" ["), 0, 0).toCaseFolded());
+        QHash<QString, QString> listed; // case-folded -> as listed
+        for (const QString& family : QFontDatabase::families()) {
+            const QString name = family.section(QStringLiteral(" ["), 0, 0);
+            listed.insert(name.toCaseFolded(), name);
+        }
+        // A font is listed under one of its names only: the localized one
+        // under a Japanese locale (IPA Pゴシック for IPAPGothic). Another of
+        // its names is known to Qt as an alias, and the font then asked for
+        // by the name listed.
+        const auto listedName = [&listed](const QString& name) -> QString {
+            if (const auto it = listed.constFind(name.toCaseFolded()); it != listed.cend())
+                return *it;
+            if (!QFontDatabase::hasFamily(name))
+                return {};
+            return listed.value(QFontInfo(QFont(name)).family().toCaseFolded());
+        };
         QHash<QString, QString> out;
         for (const DesignFamily& d : kDesignFamilies) {
             const QString design = QString::fromUtf16(d.name);
-            if (have.contains(design.toCaseFolded())) {
-                out.insert(design, design);
-                continue;
-            }
+            QString found = listedName(design);
             for (const char16_t* candidate : d.installed) {
-                if (!candidate)
+                if (!found.isEmpty() || !candidate)
                     break;
-                const QString name = QString::fromUtf16(candidate);
-                if (have.contains(name.toCaseFolded())) {
-                    out.insert(design, name);
-                    break;
-                }
+                found = listedName(QString::fromUtf16(candidate));
             }
+            if (!found.isEmpty())
+                out.insert(design, found);
         }
         return out;
     }();
@@ -177,13 +187,18 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
         if (row.font.family)
             w->setFont(designFont(row.font));
         w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-        if (auto* label = qobject_cast<QLabel*>(w); label && row.flags.testFlag(DesignFlag::WordWrap))
+        if (auto* label = qobject_cast<QLabel*>(w); label && row.flags.testFlag(DesignFlag::WordWrap)) {
             label->setWordWrap(true);
+            balanceLines(label);
+        }
         m_widgets.insert(w->objectName(), w);
     }
     // In table order: a control that has grown is in the way of the later ones.
     for (const DesignRow& row : rows)
         fitCaption(m_widgets.value(QString::fromUtf16(row.name)));
+    for (const DesignRow& row : rows)
+        if (auto* label = qobject_cast<QLabel*>(m_widgets.value(QString::fromUtf16(row.name))))
+            endBeforeNeighbours(label);
     for (QWidget* w : std::as_const(m_widgets))
         if (auto* frame = qobject_cast<QGroupBox*>(w))
             keepBelowTitle(frame);
@@ -362,6 +377,120 @@ bool growRight(QWidget* w, int width)
     return w->width() >= width;
 }
 
+} // namespace
+
+namespace {
+std::pair<int, int> freeRows(const QWidget* w);
+} // namespace
+
+namespace {
+bool isHiragana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309f;
+}
+
+// Where a Japanese line reads well broken: after a comma or full stop, or
+// where kana give way to a kanji or katakana word (ありましたら|上記).
+bool phraseBoundary(const QString& text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return true;
+    const QChar before = text.at(at - 1);
+    const QChar after = text.at(at);
+    if (before == u'、' || before == u'。' || before.isSpace())
+        return true;
+    return isHiragana(before) && !isHiragana(after) && after.isLetter();
+}
+
+struct Wrap {
+    int lines = 0;
+    qreal widest = 0;
+    qreal narrowest = 0;
+    bool atPhrases = true;
+};
+
+Wrap wrapAt(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    Wrap wrap;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qreal natural = line.naturalTextWidth();
+        wrap.widest = std::max(wrap.widest, natural);
+        wrap.narrowest = wrap.lines ? std::min(wrap.narrowest, natural) : natural;
+        ++wrap.lines;
+        wrap.atPhrases = wrap.atPhrases && phraseBoundary(text, line.textStart() + line.textLength());
+    }
+    layout.endLayout();
+    return wrap;
+}
+} // namespace
+
+void balanceLines(QLabel* label)
+{
+    // A wrap at the full width may leave a character or two alone on the
+    // last line (い。). Narrower widths give the same number of lines, more
+    // evenly: the widest of them whose lines end where phrases do and are
+    // each at least half as long as the longest, else the narrowest. The
+    // box keeps its design size; only the text's right margin grows.
+    const int full = label->contentsRect().width() + label->contentsMargins().right();
+    const QString text = label->text();
+    const Wrap atFull = wrapAt(text, label->font(), full);
+    int chosen = full;
+    if (atFull.lines > 1 && atFull.narrowest < atFull.widest / 2) {
+        int narrowest = full;
+        for (int width = full; width > 0;) {
+            const Wrap wrap = wrapAt(text, label->font(), width);
+            if (wrap.lines > atFull.lines)
+                break;
+            narrowest = width;
+            if (wrap.atPhrases && wrap.narrowest >= wrap.widest / 2) {
+                chosen = width;
+                break;
+            }
+            // The next narrower width that breaks differently.
+            width = std::min(width - 1, static_cast<int>(std::ceil(wrap.widest)) - 1);
+        }
+        if (chosen == full)
+            chosen = narrowest;
+    }
+    label->setContentsMargins(0, 0, full - chosen, 0);
+}
+
+void endBeforeNeighbours(QLabel* label)
+{
+    // Design boxes rounded from twips may reach a pixel into the control on
+    // their right or below, which then draws over the label's box (its
+    // frame, a screen reader's outline); the caption keeps all it needs.
+    if (label->wordWrap())
+        return;
+    const QMargins m = label->contentsMargins();
+    const int frame = 2 * (label->frameWidth() + label->margin());
+    QRect g = label->geometry();
+    if (const QWidget* next = rightNeighbour(label); next && next->x() <= g.right()) {
+        const int needs = textWidth(label->font(), label->text()) + m.left() + m.right() + frame;
+        if (needs <= next->x() - g.x())
+            g.setRight(next->x() - 1);
+    }
+    for (const QWidget* s : siblings(label)) {
+        const QRect r = s->geometry();
+        if (!overlapColumns(r, g) || r.top() <= g.center().y() || r.top() > g.bottom())
+            continue;
+        // Up into free rows above where the line needs all of its height.
+        const int needs = QFontMetrics(label->font()).height() + m.top() + m.bottom() + frame;
+        if (needs <= r.top() - g.top())
+            g.setBottom(r.top() - 1);
+        else if (const int top = r.top() - needs; top >= freeRows(label).first)
+            g.setRect(g.x(), top, g.width(), needs);
+    }
+    label->setGeometry(g);
+}
+
+namespace {
 // The free rows about w in its parent: from the bottom of the nearest
 // sibling above that shares a column with it to the top of the nearest
 // below (exclusive). A sibling overlapping w by design does not count.

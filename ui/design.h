@@ -94,6 +94,14 @@ int wrappedLabelHeight(const QLabel* label, int width);
 // space around it; a control whose caption fits stays where it is.
 void fitCaption(QWidget* w);
 
+// Wraps a word-wrapping label's text in lines of even length, broken where
+// phrases end where it can, in no more lines than its width needs.
+void balanceLines(QLabel* label);
+
+// Ends a one-line label where the control on its right or below starts,
+// where its text still fits there.
+void endBeforeNeighbours(QLabel* label);
+
 // Moves a frame's contents down together so that none sits on the line
 // the style draws below the caption, as far as the frame has room.
 void keepBelowTitle(QGroupBox* frame);

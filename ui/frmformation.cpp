@@ -130,6 +130,10 @@ void FrmFormation::createControls()
         keepBelowTitle(frame);
     for (QCheckBox* all : Chk全選択)
         all->installEventFilter(this);
+    // Each select-all box under its column, flush with the column's frame
+    // as the second and third are by design.
+    for (int c = 0; c < 3; ++c)
+        Chk全選択[c]->move(Fra馬[c]->x(), Chk全選択[c]->y());
     Fra馬[2]->hide();
     Chk全選択[2]->hide();
 

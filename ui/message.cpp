@@ -1,6 +1,8 @@
 #include "ui/message.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <utility>
 
@@ -29,6 +31,21 @@ void show(QWidget* parent, const QString& title, const QString& text, bool copya
     box.setStandardButtons(QMessageBox::Ok);
     // Some styles put a check-mark on OK; the box shows text and nothing else.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
+    // Without an icon Qt still indents the text by a spacer and a column
+    // where the icon would be: the text across the whole row instead
+    // stands as far from either edge.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (grid && label && grid->indexOf(label) >= 0) {
+        for (int i = grid->count() - 1; i >= 0; --i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (grid->itemAt(i)->spacerItem() && column == 0 && row == 0)
+                delete grid->takeAt(i);
+        }
+        grid->removeWidget(label);
+        grid->addWidget(label, 0, 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/warmup.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -63,8 +64,11 @@ CalculatorWindow* liveCalculatorWindow()
 // calculator: X11 window managers honour WA_ShowWithoutActivating, Wayland
 // compositors decide alone and mostly activate a new window. Where one
 // does, the activation goes back to the calculator window at once
-// (xdg-activation under Wayland; the compositor may only mark it urgent).
-// A click or key of the user's in the bet text window ends the watch.
+// (xdg-activation under Wayland; the compositor may only mark it urgent,
+// as sway does by default, or have no such protocol, as weston 10). Keys
+// the bet text window gets meanwhile were typed on in the calculator: they
+// go to the control that had the keyboard there, until a second passes
+// without one or the user clicks into the bet text window.
 class KeyboardKeeper : public QObject {
     Q_OBJECT
 
@@ -77,7 +81,7 @@ public:
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardKeeper::focusWindowChanged);
         m_expiry.setSingleShot(true);
         m_expiry.setInterval(1000);
-        connect(&m_expiry, &QTimer::timeout, this, [this] { m_calculator = nullptr; });
+        connect(&m_expiry, &QTimer::timeout, this, [this] { stopWatching(); });
     }
 
 protected:
@@ -86,12 +90,27 @@ protected:
         if (watched == m_clip && event->type() == QEvent::Show) {
             QWindow* focus = QGuiApplication::focusWindow();
             m_calculator = focus && focus != m_clip->windowHandle() ? focus : nullptr;
+            m_typingTo = m_calculator ? QApplication::focusWidget() : nullptr;
             if (QWindow* handle = m_clip->windowHandle())
                 handle->installEventFilter(this);
             m_expiry.start();
+        } else if (watched == m_clip->windowHandle() && event->type() == QEvent::MouseButtonPress) {
+            stopWatching();
         } else if (watched == m_clip->windowHandle() &&
-                   (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
-            m_calculator = nullptr;
+                   (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+            if (!m_typingTo) {
+                stopWatching();
+                return false;
+            }
+            const auto* key = static_cast<QKeyEvent*>(event);
+            QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                            key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QPointer<QWidget> target = m_typingTo;
+            QCoreApplication::sendEvent(target, &typed);
+            m_expiry.start();
+            if (QWindow* calculator = target ? target->window()->windowHandle() : nullptr; calculator && !calculator->isActive())
+                calculator->requestActivate();
+            return true;
         }
         return false;
     }
@@ -105,8 +124,15 @@ private:
         calculator->requestActivate();
     }
 
+    void stopWatching()
+    {
+        m_calculator = nullptr;
+        m_typingTo = nullptr;
+    }
+
     QWidget* m_clip;
     QPointer<QWindow> m_calculator;
+    QPointer<QWidget> m_typingTo;
     QTimer m_expiry;
 };
 

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# A laptop screen at a scale of 1.25 (1366 x 768, Xft.dpi 120): every
-# calculator must stand wholly on the screen, at start and after each
-# switch, however tall it is. The window moves only as far as needed.
-# Usage: screen_fit.sh PATH-TO-MAMEKAZOE [openbox|kwin]
+# A laptop screen at a scale of 1.25 (1366 x 768, Xft.dpi 120), or the
+# screen and Xft.dpi in SCREEN_FIT (as "1366x768 144"): every calculator
+# must stand wholly on the screen, at start and after each switch, however
+# tall it is; one the screen cannot hold scrolls inside it. The window
+# moves only as far as needed, and back to where it was after.
+# Usage: [SCREEN_FIT="WxH DPI"] screen_fit.sh PATH-TO-MAMEKAZOE [openbox|kwin]
 set -uo pipefail
 
 readonly BOX="ボックス"
 readonly FORMATION="フォーメーション"
 readonly MULTI="マルチ(流し)"
 
+read -r screen_size xs_xft_dpi <<<"${SCREEN_FIT:-1366x768 120}"
+screen_w=${screen_size%x*} screen_h=${screen_size#*x}
 # shellcheck disable=SC2034
-xs_screen=1366x768x24 xs_xft_dpi=120
+xs_screen=${screen_size}x24
 # shellcheck source=harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 
@@ -18,7 +22,7 @@ box=''
 
 xs_need_tools Xvfb xdotool xwininfo xprop timeout realpath
 
-# on_screen ID: the outer frame lies wholly within the 1366 x 768 screen.
+# on_screen ID: the outer frame lies wholly within the screen.
 on_screen() {
     local client extents x y w h
     client=$(xs_client_of "$1") || return 1
@@ -27,7 +31,7 @@ on_screen() {
     read -r x y w h <<<"$client"
     frame="$((x - BASH_REMATCH[1])) $((y - BASH_REMATCH[3])) $((w + BASH_REMATCH[1] + BASH_REMATCH[2]))x$((h + BASH_REMATCH[3] + BASH_REMATCH[4]))"
     [ $((x - BASH_REMATCH[1])) -ge 0 ] && [ $((y - BASH_REMATCH[3])) -ge 0 ] &&
-        [ $((x + w + BASH_REMATCH[2])) -le 1366 ] && [ $((y + h + BASH_REMATCH[4])) -le 768 ]
+        [ $((x + w + BASH_REMATCH[2])) -le "$screen_w" ] && [ $((y + h + BASH_REMATCH[4])) -le "$screen_h" ]
 }
 
 # expect_on_screen ID TITLE: within 5 s, and still a moment later.
@@ -35,12 +39,25 @@ expect_on_screen() {
     frame=''
     xs_wait_until 5 on_screen "$1" && sleep 0.3 && on_screen "$1" && { echo "\"$2\": frame $frame"; return 0; }
     on_screen "$1"
-    xs_fail "\"$2\" is not wholly on the 1366x768 screen: frame at $frame"
+    xs_fail "\"$2\" is not wholly on the ${screen_size} screen: frame at $frame"
 }
 
 start_on_box
 step="box at start"
 expect_on_screen "$box" "$BOX"
+# The user puts it low, where the formation does not fit below it.
+step="box moved low"
+read -r _ _ box_size <<<"$frame"
+box_h=${box_size#*x}
+xs_xdo windowmove "$box" 40 $((screen_h - box_h))
+# xdotool places the client; openbox keeps the frame on the screen.
+placed_low() {
+    local fy
+    on_screen "$box" && fy=$(cut -d' ' -f2 <<<"$frame") && [ "$fy" -ge $((screen_h - box_h - 40)) ]
+}
+xs_wait_until 5 placed_low || xs_fail "the box did not move low: frame at $frame"
+user_frame=$frame
+echo "box moved by the user: frame $frame"
 for hop in "$FORMATION e f" "$MULTI t m" "$FORMATION e f" "$BOX t b"; do
     read -r title keys <<<"$hop"
     step="to $title"
@@ -51,5 +68,14 @@ for hop in "$FORMATION e f" "$MULTI t m" "$FORMATION e f" "$BOX t b"; do
     [ "$(xs_window "$title")" = "$box" ] || xs_fail "\"$title\" came in a window of its own"
     expect_on_screen "$box" "$title"
 done
+# Qt places windows in logical pixels: at a scale of 1.5 or 2 a device
+# pixel between two logical ones is out of its reach.
+step="back on the box"
+read -r bx by bsize <<<"$frame"
+read -r ux uy usize <<<"$user_frame"
+slack=$(( xs_xft_dpi > 96 ? 1 : 0 ))
+[ "$bsize" = "$usize" ] && [ $((bx - ux)) -le "$slack" ] && [ $((ux - bx)) -le "$slack" ] &&
+    [ $((by - uy)) -le "$slack" ] && [ $((uy - by)) -le "$slack" ] ||
+    xs_fail "the box came back at $frame, not where the user had it ($user_frame)"
 
 echo "e2e screen_fit: all steps passed"

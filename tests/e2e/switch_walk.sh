@@ -3,7 +3,8 @@
 # switch between the three calculators, by the menus' access keys: each
 # calculator comes into the same window, whose outer frame stays where it
 # stood, also after the user moved it, unless the new calculator would not
-# fit on the screen there: then it moves only as far as needed. On the way
+# fit on the screen there: then it moves only as far as needed, and back to
+# where the user had it after a switch to a smaller one. On the way
 # a formation ticked by mouse and a multi calculation are copied through
 # the bet text window, which comes up without taking the keyboard, stays
 # open across the switches and keeps the run going after the calculator
@@ -25,6 +26,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 # shellcheck disable=SC2034
 box='' formation='' multi='' clip=''
 current='' current_title=''
+# Where the user last put the calculator window (or it first stood).
+user_at=''
 
 xs_need_tools Xvfb xdotool xclip xwininfo xprop timeout realpath
 
@@ -128,12 +131,14 @@ move_current() {
         xs_fail "\"$current_title\" stayed at ($before) after a move to ($1, $2)"
     seen=$(frame_of "$current")
     expect_frame "$current" "$seen"
+    user_at=$seen
     echo "moved \"$current_title\" from ($before) to ($seen)"
 }
 
 # switch_to VAR TITLE MENU-KEY ITEM-KEY: from the current calculator to
 # another by its tools menu. It comes into the same window, which keeps its
-# frame position (or is moved onto the screen) and the keyboard; the bet
+# frame position (or is moved onto the screen from where the user had it)
+# and the keyboard; the bet
 # text window, once open, stays.
 switch_to() {
     local var=$1 title=$2 at
@@ -145,7 +150,7 @@ switch_to() {
     [ "${!var}" = "$current" ] ||
         xs_fail "\"$title\" came in a window of its own (${!var}), not in the calculator window ($current)"
     xs_wait_until 5 xs_no_window "$current_title" || xs_fail "\"$current_title\" stayed on show"
-    expect_fitted "${!var}" "$at" "$title"
+    expect_fitted "${!var}" "${user_at:-$at}" "$title"
     xs_wait_until 5 xs_active_is "${!var}" ||
         xs_fail "expected \"$title\" to be active, saw \"$(xs_active_name)\""
     if [ -n "$clip" ] && [ "$(xs_window "$CLIP")" != "$clip" ]; then
@@ -157,7 +162,7 @@ switch_to() {
 
 start_on_box
 xs_wait_until 5 frame_of "$box" || xs_fail "\"$BOX\" got no frame"
-current=$box current_title=$BOX
+current=$box current_title=$BOX user_at=$(frame_of "$box")
 
 # The design position (twips) is that of the client area below the menu
 # bar: the window's client less the bar, whose height is what the window
@@ -225,7 +230,7 @@ xs_await_window box "$BOX"
 xs_wait_until 5 xs_active_is "$box" ||
     xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
 xs_wait_until 5 frame_of "$box" || xs_fail "\"$BOX\" got no frame"
-current=$box current_title=$BOX
+current=$box current_title=$BOX user_at=$(frame_of "$box")
 step="move $BOX at start"
 move_current 640 90
 switch_to formation "$FORMATION" e f

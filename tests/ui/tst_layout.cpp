@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QTextLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
@@ -103,6 +106,15 @@ QStringList problems(QWidget* window)
                     label->y() < other->geometry().bottom() && textEnd + 2 > other->x())
                     found << w->objectName() + u" touches "_s + other->objectName();
         }
+        // A one-line label's box ends before the control on its right or
+        // below, not a pixel inside it, whatever the rounding of its design.
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+            for (QWidget* other : all)
+                if (other != w && other->parentWidget() == w->parentWidget() && other->isVisibleTo(window) &&
+                    !other->objectName().isEmpty() &&
+                    (other->x() > label->geometry().center().x() || other->y() > label->geometry().center().y()) &&
+                    label->geometry().intersects(other->geometry()))
+                    found << w->objectName() + u" reaches into "_s + other->objectName();
         // Nothing in a frame may sit on the line drawn below its caption.
         if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
             frame && !frame->contentsRect().contains(w->geometry()))
@@ -179,7 +191,14 @@ private slots:
             child<QLineEdit>(w, u"Txt金額"_s)->setText(amount);
             child<QPushButton>(w, u"CmdCalc"_s)->click();
         }
-        const QStringList found = problems(w);
+        QStringList found = problems(w);
+        // Each 全選択 flush with its column, so the three read as a row.
+        for (int c = 0; c < 3; ++c) {
+            const auto* all = child<QCheckBox>(w, u"Chk全選択%1"_s.arg(c + 1));
+            const auto* column = child<QWidget>(w, u"Fra馬(%1)"_s.arg(c));
+            if (all->x() != column->x())
+                found << all->objectName() + u" at x=%1, its column at x=%2"_s.arg(all->x()).arg(column->x());
+        }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
@@ -214,7 +233,8 @@ private slots:
         const QString only = qEnvironmentVariable("MAMEKAZOE_ONLY_FONT");
         if (only.isEmpty())
             QSKIP("not started for one font");
-        QCOMPARE(QFontInfo(mamekazoe::windowFont()).family(), only);
+        // By whichever of its names the locale lists it (IPA Pゴシック).
+        QCOMPARE(QFontInfo(mamekazoe::windowFont()).family(), QFontInfo(QFont(only)).family());
         const struct {
             const char16_t* design;
             QString twin;
@@ -226,6 +246,57 @@ private slots:
             QVERIFY2(family == twin || family == QString::fromUtf16(design), qPrintable(family));
         }
     }
+
+    // A message box without an icon keeps its text as far from the left
+    // edge as from the right, one line or several, copyable or not.
+    void messageBoxTextStandsEvenly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("copyable");
+        QTest::newRow("one line") << u"頭数は2～18の範囲で入力してください。"_s << false;
+        QTest::newRow("short") << u"OK?"_s << false;
+        QTest::newRow("two lines, copyable") << u"メールを開けませんでした。\nmamekazoe@example.org"_s << true;
+    }
+    void messageBoxTextStandsEvenly()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, copyable);
+        int left = -1, right = -2;
+        mamekazoe::setMessageHandler({});
+        closeNextModal([&](QWidget* modal) {
+            const auto* label = modal->findChild<QLabel*>(u"qt_msgbox_label"_s);
+            if (!label)
+                return;
+            left = label->mapTo(modal, QPoint(0, 0)).x();
+            right = modal->width() - left - label->width();
+        });
+        if (copyable)
+            mamekazoe::showCopyableMessage(nullptr, u"エラー"_s, text);
+        else
+            mamekazoe::showMessage(nullptr, u"エラー"_s, text);
+        QVERIFY(left > 0);
+        QCOMPARE(left, right);
+    }
+
+#ifndef Q_OS_WIN
+    // The first Japanese stand-in installed is the one used, however the
+    // locale names it: under ja_JP Qt lists IPAPGothic as IPA Pゴシック.
+    void windowFontIsTheFirstStandInInstalled()
+    {
+        const QString first = [] {
+            for (const QString& name : {u"IPAPGothic"_s, u"Noto Sans CJK JP"_s})
+                if (QFontDatabase::hasFamily(name))
+                    return name;
+            return QString();
+        }();
+        if (first.isEmpty())
+            QSKIP("neither IPA P Gothic nor Noto Sans CJK JP is installed");
+        const QFontInfo used(mamekazoe::windowFont());
+        QCOMPARE(used.family(), QFontInfo(QFont(first)).family());
+        // Asked for by the name Qt lists: no fallback search.
+        QVERIFY(used.exactMatch());
+    }
+#endif
 
     // The measurements kept for the run give what Qt gives, each for its
     // own font and caption: asked for one after another, a kept value must
@@ -276,7 +347,25 @@ private slots:
         mamekazoe::FrmVersion w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QStringList found = problems(&w);
+        QStringList found = problems(&w);
+        // A wrapped text leaves no last line of a character or two (い。):
+        // each line at least half as wide as the widest.
+        for (const QLabel* label : w.findChildren<QLabel*>()) {
+            if (!label->wordWrap() || label->text().isEmpty())
+                continue;
+            QTextLayout layout(label->text(), label->font());
+            layout.beginLayout();
+            QList<qreal> widths;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                widths << line.naturalTextWidth();
+            }
+            layout.endLayout();
+            const qreal widest = *std::max_element(widths.cbegin(), widths.cend());
+            for (qreal width : widths)
+                if (width < widest / 2)
+                    found << label->objectName() + u": a line %1 px wide beside one of %2"_s.arg(width).arg(widest);
+        }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 

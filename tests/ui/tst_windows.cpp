@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWindow>
@@ -273,7 +274,8 @@ private slots:
     }
 
     // A window that would stand partly off the screen after a switch moves
-    // only as far as needed, and switching back leaves it there.
+    // only as far as needed, and switching back returns it to the user's
+    // place; a move of the user's meanwhile is the place from then on.
     void aSwitchKeepsTheWindowOnTheScreen_data()
     {
         QTest::addColumn<Calculator>("from");
@@ -308,7 +310,17 @@ private slots:
 
         Windows::switchCalculator(open(to), from);
         settle();
-        QCOMPARE(window->frameGeometry().topLeft(), frame.topLeft());
+        QCOMPARE(window->frameGeometry().topLeft(), place);
+
+        Windows::switchCalculator(open(from), to);
+        settle();
+        QCOMPARE(window->frameGeometry(), frame);
+        const QPoint nudged = frame.topLeft() - QPoint(7, 5);
+        window->move(nudged);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), nudged);
+        Windows::switchCalculator(open(to), from);
+        settle();
+        QCOMPARE(window->frameGeometry().topLeft(), nudged);
     }
 
     void aCalculatorComesBackFresh_data()
@@ -383,6 +395,37 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, field)->text(), u"7"_s);
     }
 
+    // A maximize (Qt's own title bar offers it on Wayland, some window
+    // managers too) leaves the fixed-size calculator as and where it was.
+    void maximizeLeavesTheCalculatorInPlace_data()
+    {
+        QTest::addColumn<Calculator>("kind");
+        QTest::addColumn<int>("state");
+        QTest::newRow("box maximized") << Calculator::Box << int(Qt::WindowMaximized);
+        QTest::newRow("formation maximized") << Calculator::Formation << int(Qt::WindowMaximized);
+        QTest::newRow("multi full screen") << Calculator::Multi << int(Qt::WindowFullScreen);
+    }
+    void maximizeLeavesTheCalculatorInPlace()
+    {
+        QFETCH(Calculator, kind);
+        QFETCH(int, state);
+        load(kind)->show();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->move(kUserPlace);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), kUserPlace);
+        const QRect before = window->frameGeometry();
+        QSignalSpy changes(window->windowHandle(), &QWindow::windowStateChanged);
+        window->windowHandle()->setWindowStates(Qt::WindowStates(state));
+        // The platform took the state, then the window gave it up.
+        QTRY_VERIFY(!changes.isEmpty());
+        QCOMPARE(changes.first().value(0).value<Qt::WindowState>(), Qt::WindowState(state));
+        QTRY_COMPARE(window->windowHandle()->windowStates(), Qt::WindowNoState);
+        QCOMPARE(window->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE(window->frameGeometry(), before);
+        expectHolding(window, kind);
+    }
+
     // Where the platform activates the bet text window as it appears, as
     // Wayland compositors and the offscreen platform do, the calculator
     // window asks for the keyboard back.
@@ -406,6 +449,50 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), window);
         QTest::qWait(50);
         QCOMPARE(QApplication::activeWindow(), window);
+    }
+
+    // Where the compositor keeps the keyboard with the bet text window as it
+    // appears (sway's "urgent", weston), what the user types on right away
+    // still reaches the calculator's field; once the user has clicked into
+    // the bet text window, its keys are its own (Ctrl+A selects its text).
+    void betTextWindowPassesEarlyKeysOn_data()
+    {
+        QTest::addColumn<bool>("clickedFirst");
+        QTest::newRow("typed on at once") << false;
+        QTest::newRow("after a click in it") << true;
+    }
+    void betTextWindowPassesEarlyKeysOn()
+    {
+        QFETCH(bool, clickedFirst);
+        Windows::startUp();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* left = child<QLineEdit>(Windows::openFrmMain(), u"TxtLeft"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClick(left, Qt::Key_Delete);
+        QCOMPARE(left->text(), QString());
+        Module1::setClipEnabled(true);
+        mamekazoe::FrmClipBoard* clip = Windows::frmClipBoard();
+        clip->DispMessage(u"15点"_s, u"1,500円"_s);
+        clip->showWithoutFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(clip));
+        auto* text = clip->findChild<QPlainTextEdit*>();
+        QVERIFY(text);
+        if (clickedFirst)
+            QTest::mouseClick(clip->windowHandle(), Qt::LeftButton, {}, text->mapTo(clip, text->rect().center()));
+        // Through the bet text window's own window, as the compositor sends them.
+        QTest::keyClick(clip->windowHandle(), Qt::Key_1);
+        QTest::keyClick(clip->windowHandle(), Qt::Key_2);
+        QTest::keyClick(clip->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        if (clickedFirst) {
+            QCOMPARE(left->text(), QString());
+            QCOMPARE(text->textCursor().selectedText().isEmpty(), false);
+        } else {
+            QCOMPARE(left->text(), u"12"_s);
+            QCOMPARE(left->selectedText(), u"12"_s);
+            QVERIFY(!text->textCursor().hasSelection());
+            QTRY_COMPARE(QApplication::activeWindow(), window);
+        }
     }
 
     void betTextWindowOutlivesTheCalculator_data()
