@@ -1,0 +1,268 @@
+// What a screen reader gets through Qt's accessibility interfaces: the bet
+// text as it is copied, with every offset, line and the caret mapped to it;
+// the roles of the windows around it.
+#include "uitest.h"
+
+#include "ui/frmclipboard.h"
+#include "ui/frmformation.h"
+#include "ui/frmmain.h"
+#include "ui/frmmulti.h"
+#include "ui/windows.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using mamekazoe::FrmClipBoard;
+namespace Windows = mamekazoe::Windows;
+
+namespace {
+constexpr QChar kWordJoiner{0x2060};
+
+QString column(const QString& caption)
+{
+    QString line = caption;
+    for (int horse = 1; horse <= 18; ++horse)
+        line += QString::number(horse) + u"番、"_s;
+    return line;
+}
+
+// Every horse ticked in all three columns of 3連単, as the formation writes it.
+const QString kFullFormation = column(u"1着(1番目): "_s) + u"\r\n"_s + column(u"2着(2番目): "_s) + u"\r\n"_s +
+                               column(u"3着(3番目): "_s) + u"\r\n各100円"_s;
+
+enum class Open { Box, Multi, Formation };
+
+void clickMark(QCheckBox* check)
+{
+    QStyleOptionButton option;
+    option.initFrom(check);
+    const QRect mark = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, mark.center());
+}
+
+QAccessibleTextInterface* textOf(QWidget* widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->textInterface() : nullptr;
+}
+
+QString wholeText(QAccessibleTextInterface* text)
+{
+    return text->text(0, text->characterCount());
+}
+
+// Steps through the text by one boundary type from the start, as a reader
+// does with textAfterOffset, and returns the pieces.
+QStringList pieces(QAccessibleTextInterface* text, QAccessible::TextBoundaryType type)
+{
+    QStringList all;
+    int start = 0;
+    int end = 0;
+    QString piece = text->textAtOffset(0, type, &start, &end);
+    while (!piece.isEmpty() && all.size() <= text->characterCount()) {
+        all << piece;
+        if (start < 0 || end <= start)
+            break;
+        piece = text->textAfterOffset(start, type, &start, &end);
+    }
+    return all;
+}
+} // namespace
+
+class TstAccessibility : public QObject {
+    Q_OBJECT
+
+private:
+    static QPlainTextEdit* textBox(FrmClipBoard* w) { return child<QPlainTextEdit>(w, u"TxtClipBoard"_s); }
+
+    static FrmClipBoard* shownWith(const QString& clipText, const QString& count, const QString& total)
+    {
+        Module1::setClipText(clipText);
+        FrmClipBoard* w = Windows::frmClipBoard();
+        w->DispMessage(count, total);
+        w->showWithoutFocus();
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        beginUiTest();
+        Module1::setClipEnabled(true);
+    }
+    void cleanup() { endUiTest(); }
+
+    // Each calculator's worked example, calculated by a click as the user
+    // does: the bet text window's accessible text is the copied text.
+    void betTextReadsAsCopied_data()
+    {
+        QTest::addColumn<Open>("calculator");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("box of 6 at 100") << Open::Box << u"\n\n15点    1,500円"_s;
+        QTest::newRow("multi as it opens") << Open::Multi << u"\n\n816点    81,600円"_s;
+        QTest::newRow("formation, 3連単 all ticked") << Open::Formation << u"\n\n4896点    489,600円"_s;
+    }
+    void betTextReadsAsCopied()
+    {
+        QFETCH(Open, calculator);
+        QFETCH(QString, ending);
+        QWidget* window = calculator == Open::Box     ? static_cast<QWidget*>(Windows::frmMain())
+                          : calculator == Open::Multi ? static_cast<QWidget*>(Windows::frmMulti())
+                                                      : static_cast<QWidget*>(Windows::frmFormation());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+        if (calculator == Open::Formation) {
+            QTest::mouseClick(child<QRadioButton>(window, u"Opt式別(4)"_s), Qt::LeftButton);
+            for (int c = 1; c <= 3; ++c)
+                clickMark(child<QCheckBox>(window, u"Chk全選択%1"_s.arg(c)));
+        }
+        QTest::mouseClick(child<QPushButton>(window, u"CmdCalc"_s), Qt::LeftButton);
+        FrmClipBoard* clip = Windows::openFrmClipBoard();
+        QVERIFY(clip);
+        QVERIFY(QTest::qWaitForWindowExposed(clip));
+        QVERIFY(clip->text().endsWith(ending));
+
+        QAccessibleTextInterface* text = textOf(textBox(clip));
+        QVERIFY(text);
+        const QString read = wholeText(text);
+        QVERIFY(!read.contains(kWordJoiner));
+        QCOMPARE(read, clip->text());
+        QCOMPARE(QAccessible::queryAccessibleInterface(textBox(clip))->text(QAccessible::Value), read);
+
+        QGuiApplication::clipboard()->clear();
+        textBox(clip)->selectAll();
+        textBox(clip)->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), read);
+    }
+
+    // The long formation wraps at the window's width: lines, words and
+    // characters a reader steps through are all pieces of the copied text.
+    void stepsThroughTheCopiedText_data()
+    {
+        QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+        QTest::newRow("characters") << QAccessible::CharBoundary;
+        QTest::newRow("words") << QAccessible::WordBoundary;
+        QTest::newRow("lines") << QAccessible::LineBoundary;
+        QTest::newRow("paragraphs") << QAccessible::ParagraphBoundary;
+    }
+    void stepsThroughTheCopiedText()
+    {
+        QFETCH(QAccessible::TextBoundaryType, boundary);
+        FrmClipBoard* w = shownWith(kFullFormation, u"4896点"_s, u"489,600円"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QAccessibleTextInterface* text = textOf(textBox(w));
+        const QStringList steps = pieces(text, boundary);
+        QCOMPARE(steps.join(QString()), w->text());
+        for (const QString& step : steps)
+            QVERIFY2(!step.contains(kWordJoiner), qPrintable(step));
+        if (boundary == QAccessible::CharBoundary)
+            QCOMPARE(steps.size(), w->text().size());
+        if (boundary == QAccessible::ParagraphBoundary)
+            QCOMPARE(steps.size(), w->text().count(u'\n') + 1);
+        if (boundary == QAccessible::LineBoundary) {
+            // The lines as shown: more than the text has, each one ending
+            // after "、", a space or at the end of a line of the text.
+            QVERIFY2(steps.size() > w->text().count(u'\n') + 1, qPrintable(steps.join(u'|')));
+            for (const QString& line : steps.first(steps.size() - 1))
+                QVERIFY2(line.endsWith(u'、') || line.endsWith(u' ') || line.endsWith(u'\n'), qPrintable(line));
+        }
+    }
+
+    // The lines a reader gets are the ones the box draws.
+    void linesAreTheShownLines()
+    {
+        FrmClipBoard* w = shownWith(kFullFormation, u"4896点"_s, u"489,600円"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QPlainTextEdit* box = textBox(w);
+        QStringList drawn;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                QString line = block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+                line.remove(kWordJoiner);
+                drawn << line;
+            }
+        }
+        QStringList read = pieces(textOf(box), QAccessible::LineBoundary);
+        for (QString& line : read)
+            line.remove(u'\n');
+        QCOMPARE(read, drawn);
+    }
+
+    // Each offset is one character of the copied text: looked up, searched
+    // for, put the caret on, selected and copied.
+    void offsetsAreThoseOfTheCopiedText()
+    {
+        FrmClipBoard* w = shownWith(kFullFormation, u"4896点"_s, u"489,600円"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QAccessibleTextInterface* text = textOf(textBox(w));
+        const QString copied = w->text();
+        QCOMPARE(text->characterCount(), copied.size());
+        const int tenth = int(wholeText(text).indexOf(u"10番"_s));
+        QCOMPARE(tenth, int(copied.indexOf(u"10番"_s)));
+        QVERIFY(tenth > 0);
+        for (int offset = 0; offset < copied.size(); ++offset) {
+            int start = -1;
+            int end = -1;
+            QCOMPARE(text->textAtOffset(offset, QAccessible::CharBoundary, &start, &end), QString(copied[offset]));
+            QCOMPARE(start, offset);
+            QCOMPARE(end, offset + 1);
+            text->setCursorPosition(offset);
+            QCOMPARE(text->cursorPosition(), offset);
+        }
+
+        const QString wanted = u"10番、11番"_s;
+        text->setSelection(0, tenth, tenth + int(wanted.size()));
+        QCOMPARE(text->selectionCount(), 1);
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(tenth, tenth + int(wanted.size())));
+        QGuiApplication::clipboard()->clear();
+        textBox(w)->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), wanted);
+    }
+
+    // The arrow keys move the caret one character of the copied text at a
+    // time, as a reader saying each character expects.
+    void arrowKeysMoveOneCharacter()
+    {
+        FrmClipBoard* w = shownWith(kFullFormation, u"4896点"_s, u"489,600円"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QPlainTextEdit* box = textBox(w);
+        QAccessibleTextInterface* text = textOf(box);
+        text->setCursorPosition(0);
+        for (int expected = 1; expected <= 40; ++expected) {
+            QTest::keyClick(box, Qt::Key_Right);
+            QCOMPARE(text->cursorPosition(), expected);
+        }
+        for (int expected = 39; expected >= 30; --expected) {
+            QTest::keyClick(box, Qt::Key_Left);
+            QCOMPARE(text->cursorPosition(), expected);
+        }
+    }
+
+    // The bet text window is a window to a reader, as the calculators are.
+    void betTextWindowIsAFrame()
+    {
+        FrmClipBoard* w = shownWith(u"馬単6頭ボックス 各100円"_s, u"30点"_s, u"3,000円"_s);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), u"買い目コピペ用ウィンドウ"_s);
+        QCOMPARE(iface->childCount(), 1);
+        QCOMPARE(iface->child(0)->text(QAccessible::Name), u"買い目"_s);
+    }
+};
+
+QTEST_MAIN(TstAccessibility)
+#include "tst_accessibility.moc"
