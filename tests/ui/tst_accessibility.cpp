@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -59,6 +60,17 @@ QAccessibleTextInterface* textOf(QWidget* widget)
 QString wholeText(QAccessibleTextInterface* text)
 {
     return text->text(0, text->characterCount());
+}
+
+// The first shown notification among the accessible descendants of iface.
+QAccessibleInterface* shownNotification(QAccessibleInterface* iface)
+{
+    if (iface->role() == QAccessible::Notification && !iface->state().invisible)
+        return iface;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* found = shownNotification(iface->child(i)))
+            return found;
+    return nullptr;
 }
 
 // Steps through the text by one boundary type from the start, as a reader
@@ -131,6 +143,9 @@ private slots:
         QVERIFY(clip);
         QVERIFY(QTest::qWaitForWindowExposed(clip));
         QVERIFY(clip->text().endsWith(ending));
+        QAccessibleInterface* spoken = shownNotification(QAccessible::queryAccessibleInterface(window->window()));
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), ending.trimmed().replace(u"    "_s, u" "_s));
 
         QAccessibleTextInterface* text = textOf(textBox(clip));
         QVERIFY(text);
@@ -250,6 +265,59 @@ private slots:
             QTest::keyClick(box, Qt::Key_Left);
             QCOMPARE(text->cursorPosition(), expected);
         }
+    }
+
+    // A calculation by Enter in a field shows a notification with the two
+    // results, which a reader speaks on its own; the keyboard stays put.
+    // The same for a click on 計算！, and for the error texts.
+    void resultsAreAnnounced_data()
+    {
+        QTest::addColumn<QString>("horses");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("6 at 100 by Enter") << u"6"_s << u"100"_s << false << u"15点 1,500円"_s;
+        QTest::newRow("18 at 200 by 計算！") << u"18"_s << u"200"_s << true << u"153点 30,600円"_s;
+        QTest::newRow("horse count not a number") << u"abc"_s << u"100"_s << false << u"エラー 頭数を確認"_s;
+        QTest::newRow("amount not a number") << u"6"_s << u"abc"_s << false << u"15点 金額を確認"_s;
+    }
+    void resultsAreAnnounced()
+    {
+        QFETCH(QString, horses);
+        QFETCH(QString, amount);
+        QFETCH(bool, byClick);
+        QFETCH(QString, spoken);
+        QWidget* w = Windows::frmMain();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        auto* amountField = child<QLineEdit>(w, u"Txt金額"_s);
+        auto* horsesField = child<QLineEdit>(w, u"TxtLeft"_s);
+        amountField->setText(amount);
+        typeInto(horsesField, horses);
+
+        QAccessibleInterface* area = QAccessible::queryAccessibleInterface(child<QLabel>(w, u"LblAns"_s))->parent();
+        auto notification = [area]() -> QAccessibleInterface* {
+            for (int i = 0; i < area->childCount(); ++i)
+                if (area->child(i)->role() == QAccessible::Notification)
+                    return area->child(i);
+            return nullptr;
+        };
+        QVERIFY(notification());
+        QVERIFY(notification()->state().invisible);
+
+        if (byClick) {
+            QTest::mouseClick(child<QPushButton>(w, u"CmdCalc"_s), Qt::LeftButton);
+        } else {
+            QTest::keyClick(horsesField, Qt::Key_Return);
+        }
+        QAccessibleInterface* shown = notification();
+        QVERIFY(shown);
+        QVERIFY(!shown->state().invisible);
+        QCOMPARE(shown->text(QAccessible::Name), spoken);
+        if (!byClick)
+            QCOMPARE(QApplication::focusWidget(), horsesField);
+        // Nothing on screen: it covers no pixel of the window.
+        QVERIFY(shown->rect().isEmpty());
     }
 
     // The bet text window is a window to a reader, as the calculators are.
