@@ -19,14 +19,32 @@
 
 namespace mamekazoe {
 
+namespace {
+constexpr char kHosted[] = "mamekazoeHosted";
+
+// Content of the calculator window would be a second, unnamed frame to a
+// screen reader, inside the window's own: a filler instead, which readers
+// pass over, as they do the client area below it.
+QAccessibleInterface* hostedCalculatorAccessible(const QString& key, QObject* object)
+{
+    if (!object->property(kHosted).toBool() || key != QLatin1StringView(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+}
+} // namespace
+
 QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString& title, const QRect& client)
 {
     // QMainWindow makes itself a window even with a parent. Content of a
     // host becomes a plain widget now, while it has no children: turned
     // into one later, on being put into the host, it would be reparented
     // with all of them.
-    if (window->parentWidget())
+    if (window->parentWidget()) {
+        static const bool factoryInstalled = (QAccessible::installFactory(hostedCalculatorAccessible), true);
+        Q_UNUSED(factoryInstalled);
+        window->setProperty(kHosted, true);
         window->setWindowFlags(Qt::Widget);
+    }
     window->setObjectName(name);
     // The title is the calculator window's while this is its content; the
     // frame style and icon are that window's own.

@@ -73,6 +73,22 @@ QAccessibleInterface* shownNotification(QAccessibleInterface* iface)
     return nullptr;
 }
 
+// The containers a reader announces by role and name, when they have no name.
+void unnamedLevels(QAccessibleInterface* iface, const QString& path, QStringList& found)
+{
+    static const QList<QAccessible::Role> announced = {QAccessible::Window, QAccessible::Dialog,
+                                                       QAccessible::Grouping, QAccessible::Pane,
+                                                       QAccessible::Notification};
+    if (iface->state().invisible)
+        return;
+    const QString name = iface->text(QAccessible::Name);
+    const QString here = path + u'/' + QString::number(iface->role(), 16) + u':' + name;
+    if (announced.contains(iface->role()) && name.isEmpty())
+        found << here;
+    for (int i = 0; i < iface->childCount(); ++i)
+        unnamedLevels(iface->child(i), here, found);
+}
+
 // Steps through the text by one boundary type from the start, as a reader
 // does with textAfterOffset, and returns the pieces.
 QStringList pieces(QAccessibleTextInterface* text, QAccessible::TextBoundaryType type)
@@ -318,6 +334,35 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), horsesField);
         // Nothing on screen: it covers no pixel of the window.
         QVERIFY(shown->rect().isEmpty());
+    }
+
+    // Each calculator in the calculator window: the window is the one frame,
+    // named by its title, and no container inside it goes unnamed.
+    void noUnnamedLevels_data()
+    {
+        QTest::addColumn<Open>("calculator");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("box") << Open::Box << u"ボックス"_s;
+        QTest::newRow("multi") << Open::Multi << u"マルチ(流し)"_s;
+        QTest::newRow("formation") << Open::Formation << u"フォーメーション"_s;
+    }
+    void noUnnamedLevels()
+    {
+        QFETCH(Open, calculator);
+        QFETCH(QString, title);
+        QWidget* content = calculator == Open::Box     ? static_cast<QWidget*>(Windows::frmMain())
+                           : calculator == Open::Multi ? static_cast<QWidget*>(Windows::frmMulti())
+                                                       : static_cast<QWidget*>(Windows::frmFormation());
+        content->show();
+        QVERIFY(QTest::qWaitForWindowExposed(content->window()));
+        QTest::mouseClick(child<QPushButton>(content, u"CmdCalc"_s), Qt::LeftButton);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(content->window());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), title);
+        QStringList found;
+        for (int i = 0; i < window->childCount(); ++i)
+            unnamedLevels(window->child(i), QString(), found);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
     // The bet text window is a window to a reader, as the calculators are.
