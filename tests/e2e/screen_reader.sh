@@ -33,6 +33,9 @@ sr_start_orca
 step="start-up"
 sr_fake_mail_program
 sr_mark
+# Built with the sanitizers: the full stack of each allocation, which the
+# suppression of Qt's held key events (tests/lsan.supp) needs to match.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 xs_start_app env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 PATH="$xs_work/bin:$PATH" "$bin"
 xs_await_window box "$BOX"
 xs_wait_until 10 xs_active_is "$box" || xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
@@ -181,5 +184,11 @@ sr_await_mail 3
 xs_wait_until 5 xs_active_is "$about" || xs_fail "the About window did not stay open"
 sr_key Escape
 xs_wait_until 5 xs_no_window "$ABOUT" || xs_fail "Esc did not close \"$ABOUT\""
+
+step="close"
+# The program ends cleanly with the reader attached (and, built with the
+# sanitizers, leaks nothing).
+xs_wait_until 5 xs_active_is "$box" || xs_fail "expected \"$FORMATION\" active after \"$ABOUT\" closed"
+close_calculator_then_bet_text "$FORMATION" "$CLIP" "$clip"
 
 echo "e2e screen_reader: all steps passed"
