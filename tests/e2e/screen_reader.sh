@@ -41,6 +41,13 @@ xs_await_window box "$BOX"
 xs_wait_until 10 xs_active_is "$box" || xs_fail "expected the active window \"$BOX\" at start, saw \"$(xs_active_name)\""
 sr_await_said "$BOX frame"
 
+step="extents"
+# Where the reader says the window is, is where X has it (at Qt's scale 1:
+# Qt 6.4 gives AT-SPI unscaled places at any other).
+client=$(xs_client_of "$box") || xs_fail "no geometry for \"$BOX\""
+[ "$(sr_query extents frame "$BOX")" = "$client" ] ||
+    xs_fail "AT-SPI places \"$BOX\" at $(sr_query extents frame "$BOX"), X at $client"
+
 step="fields by name"
 # The focus starts on the bet family; Tab goes to the two fields, each
 # spoken by the label beside it, and back.

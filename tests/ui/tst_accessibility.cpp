@@ -264,6 +264,30 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), wanted);
     }
 
+    // Each character's place on screen, asked by offset, gives back that
+    // offset when pointed at, as a magnifier or mouse review does.
+    void characterPlacesRoundTrip()
+    {
+        FrmClipBoard* w = shownWith(kFullFormation, u"4896点"_s, u"489,600円"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QPlainTextEdit* box = textBox(w);
+        QAccessibleTextInterface* text = textOf(box);
+        const QRect viewport(box->viewport()->mapToGlobal(QPoint(0, 0)), box->viewport()->size());
+        int checked = 0;
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            if (w->text()[offset] == u'\n')
+                continue;
+            const QRect place = text->characterRect(offset);
+            QVERIFY2(!place.isEmpty(), qPrintable(QString::number(offset)));
+            if (!viewport.contains(place))
+                continue; // scrolled out of sight
+            // In the character's first half: its middle may count as past it.
+            QCOMPARE(text->offsetAtPoint(QPoint(place.left() + place.width() / 4, place.center().y())), offset);
+            ++checked;
+        }
+        QVERIFY(checked > 40);
+    }
+
     // The arrow keys move the caret one character of the copied text at a
     // time, as a reader saying each character expects.
     void arrowKeysMoveOneCharacter()
