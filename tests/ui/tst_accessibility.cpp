@@ -288,6 +288,26 @@ private slots:
         QVERIFY(checked > 40);
     }
 
+    // A reader asking for a piece of text out of sight gets it scrolled
+    // into the window, the caret left where it was.
+    void scrollsTextIntoSight()
+    {
+        FrmClipBoard* w = shownWith(kFullFormation, u"4896点"_s, u"489,600円"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QPlainTextEdit* box = textBox(w);
+        QAccessibleTextInterface* text = textOf(box);
+        const QRect viewport(box->viewport()->mapToGlobal(QPoint(0, 0)), box->viewport()->size());
+        const int last = text->characterCount() - 1;
+        QVERIFY2(!viewport.contains(text->characterRect(last)), "the text fits: nothing to scroll");
+        text->setCursorPosition(0);
+        text->scrollToSubstring(last - 3, last);
+        QVERIFY(viewport.contains(text->characterRect(last)));
+        QVERIFY(viewport.contains(text->characterRect(last - 3)));
+        QCOMPARE(text->cursorPosition(), 0);
+        text->scrollToSubstring(0, 2);
+        QVERIFY(viewport.contains(text->characterRect(0)));
+    }
+
     // The arrow keys move the caret one character of the copied text at a
     // time, as a reader saying each character expects.
     void arrowKeysMoveOneCharacter()
