@@ -4,12 +4,14 @@
 # through speech-dispatcher's dummy output, and what Orca says read from its
 # debug log. A box calculation with the spoken field names, the spoken
 # result and the bet text read line by line; the formation's columns; the
-# About window's mail link by Enter and by its AT-SPI action.
+# multi window as it opens; the About window's mail link by Enter, Space
+# and its AT-SPI action. The bet texts, read through AT-SPI, are as copied.
 # Usage: screen_reader.sh PATH-TO-MAMEKAZOE
 set -uo pipefail
 
 readonly BOX="ボックス"
 readonly FORMATION="フォーメーション"
+readonly MULTI="マルチ(流し)"
 readonly CLIP="買い目コピペ用ウィンドウ"
 readonly ABOUT="バージョン情報"
 
@@ -18,7 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 # shellcheck source=screen_reader_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/screen_reader_session.sh"
 
-box='' clip='' formation='' about=''
+box='' clip='' formation='' multi='' about=''
 
 xs_need_tools Xvfb openbox xdotool xclip timeout realpath dbus-daemon orca speech-dispatcher
 sr_need_python
@@ -175,6 +177,28 @@ done
 formation_text+=$'各100円\n\n4896点    489,600円'
 sr_expect_text "買い目" "$formation_text"
 
+step="multi"
+# As it opens: 3連単, one axis, マルチ, 17 others; Enter in 相手の数.
+# The formation's tools menu is 他のツール(T).
+sr_open_menu t
+sr_key m
+xs_await_window multi "$MULTI"
+sr_await_said "3連単"
+reached=0
+for _ in 1 2 3 4 5 6; do
+    sr_key Tab
+    if xs_wait_until 3 sr_find_said "相手の数 text"; then
+        reached=1
+        break
+    fi
+done
+[ "$reached" -eq 1 ] || xs_fail "Tab did not reach 相手の数"
+sr_mark=$sr_match
+sr_key Return
+sr_await_said "816点 81,600円"
+sr_expect_once "816点 81,600円"
+sr_expect_text "買い目" $'3連単 軸1頭マルチ 17頭流し 各100円\n\n816点    81,600円'
+
 step="about link"
 sr_key alt+v
 xs_await_window about "$ABOUT"
@@ -195,7 +219,7 @@ xs_wait_until 5 xs_no_window "$ABOUT" || xs_fail "Esc did not close \"$ABOUT\""
 step="close"
 # The program ends cleanly with the reader attached (and, built with the
 # sanitizers, leaks nothing).
-xs_wait_until 5 xs_active_is "$box" || xs_fail "expected \"$FORMATION\" active after \"$ABOUT\" closed"
-close_calculator_then_bet_text "$FORMATION" "$CLIP" "$clip"
+xs_wait_until 5 xs_active_is "$box" || xs_fail "expected \"$MULTI\" active after \"$ABOUT\" closed"
+close_calculator_then_bet_text "$MULTI" "$CLIP" "$clip"
 
 echo "e2e screen_reader: all steps passed"

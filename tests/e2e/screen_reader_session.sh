@@ -113,8 +113,8 @@ sr_expect_once() {
 
 # sr_open_menu KEY: Alt+KEY opens a menu of the active window. With a
 # screen reader listening, Qt holds each key until the reader has seen it,
-# and an Alt chord that comes while Orca is busy speaking is sometimes
-# lost: one more try then, after Esc has cleared what is left of it.
+# and an Alt chord that comes while Orca is busy is sometimes lost: one
+# more try then, after Esc has cleared what is left of it.
 sr_open_menu() {
     local shown tries=3
     shown=$(xs_visible_count)
