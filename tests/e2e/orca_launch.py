@@ -3,10 +3,9 @@
 # ("SPEECH OUTPUT: '...'"), written line by line, as the test reads it
 # while Orca runs (Orca's own --debug-file logs everything, block-buffered,
 # which slows it down enough for Qt's key events to time out). Another
-# user's Orca on the machine, on a bus of its own, does not stop this one.
+# Orca of the same user on a bus of its own, such as a parallel run of the
+# test, does not stop this one from starting.
 # Usage: python3 orca_launch.py LOG [ORCA-ARGUMENTS...]
-import importlib.machinery
-import importlib.util
 import sys
 
 from orca import debug
@@ -16,10 +15,11 @@ ORCA = "/usr/bin/orca"
 debug.debugLevel = debug.LEVEL_INFO
 debug.debugFile = open(sys.argv[1], "w", buffering=1)
 
-loader = importlib.machinery.SourceFileLoader("orca_command", ORCA)
-spec = importlib.util.spec_from_loader("orca_command", loader)
-orca_command = importlib.util.module_from_spec(spec)
-loader.exec_module(orca_command)
-orca_command.otherOrcas = lambda: []
+# Orca's command, loaded without running it, so that its check for other
+# Orcas can be left out.
+command = {"__name__": "orca_command", "__file__": ORCA}
+with open(ORCA, encoding="utf-8") as source:
+    exec(compile(source.read(), ORCA, "exec"), command)
+command["otherOrcas"] = lambda: []
 sys.argv = [ORCA] + sys.argv[2:]
-sys.exit(orca_command.main())
+sys.exit(command["main"]())
