@@ -43,6 +43,16 @@ const QString kFullFormation = column(u"1着(1番目): "_s) + u"\r\n"_s + column
 
 enum class Open { Box, Multi, Formation };
 
+// The calculator, loaded into the calculator window and shown.
+QWidget* shownCalculator(Open calculator)
+{
+    QWidget* content = calculator == Open::Box     ? static_cast<QWidget*>(Windows::frmMain())
+                       : calculator == Open::Multi ? static_cast<QWidget*>(Windows::frmMulti())
+                                                   : static_cast<QWidget*>(Windows::frmFormation());
+    content->show();
+    return content;
+}
+
 void clickMark(QCheckBox* check)
 {
     QStyleOptionButton option;
@@ -144,10 +154,7 @@ private slots:
     {
         QFETCH(Open, calculator);
         QFETCH(QString, ending);
-        QWidget* window = calculator == Open::Box     ? static_cast<QWidget*>(Windows::frmMain())
-                          : calculator == Open::Multi ? static_cast<QWidget*>(Windows::frmMulti())
-                                                      : static_cast<QWidget*>(Windows::frmFormation());
-        window->show();
+        QWidget* window = shownCalculator(calculator);
         QVERIFY(QTest::qWaitForWindowExposed(window->window()));
         if (calculator == Open::Formation) {
             QTest::mouseClick(child<QRadioButton>(window, u"Opt式別(4)"_s), Qt::LeftButton);
@@ -394,10 +401,7 @@ private slots:
     {
         QFETCH(Open, calculator);
         QFETCH(QString, title);
-        QWidget* content = calculator == Open::Box     ? static_cast<QWidget*>(Windows::frmMain())
-                           : calculator == Open::Multi ? static_cast<QWidget*>(Windows::frmMulti())
-                                                       : static_cast<QWidget*>(Windows::frmFormation());
-        content->show();
+        QWidget* content = shownCalculator(calculator);
         QVERIFY(QTest::qWaitForWindowExposed(content->window()));
         QTest::mouseClick(child<QPushButton>(content, u"CmdCalc"_s), Qt::LeftButton);
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(content->window());
