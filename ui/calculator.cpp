@@ -6,6 +6,8 @@
 #include "ui/module1.h"
 #include "ui/windows.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
@@ -17,14 +19,32 @@
 
 namespace mamekazoe {
 
+namespace {
+constexpr char kHosted[] = "mamekazoeHosted";
+
+// Content of the calculator window would be a second, unnamed frame to a
+// screen reader, inside the window's own: a filler instead, which readers
+// pass over, as they do the client area below it.
+QAccessibleInterface* hostedCalculatorAccessible(const QString& key, QObject* object)
+{
+    if (!object->property(kHosted).toBool() || key != QLatin1StringView(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+}
+} // namespace
+
 QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString& title, const QRect& client)
 {
     // QMainWindow makes itself a window even with a parent. Content of a
     // host becomes a plain widget now, while it has no children: turned
     // into one later, on being put into the host, it would be reparented
     // with all of them.
-    if (window->parentWidget())
+    if (window->parentWidget()) {
+        static const bool factoryInstalled = (QAccessible::installFactory(hostedCalculatorAccessible), true);
+        Q_UNUSED(factoryInstalled);
+        window->setProperty(kHosted, true);
         window->setWindowFlags(Qt::Widget);
+    }
     window->setObjectName(name);
     // The title is the calculator window's while this is its content; the
     // frame style and icon are that window's own.
@@ -38,9 +58,46 @@ QWidget* setUpCalculator(QMainWindow* window, const QString& name, const QString
     return area;
 }
 
+namespace {
+// Tells a screen reader a calculation's results while the focus stays in
+// the field or on 計算！: a notification that shows anew with each result is
+// spoken once (Orca reads a notification when it shows), where the labels'
+// own changes are not spoken at all, as they do not have the focus. It has
+// no size, so it shows nothing on screen.
+class ResultAnnouncer : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+};
+
+QAccessibleInterface* resultAnnouncerAccessible(const QString& key, QObject* object)
+{
+    if (key == QLatin1StringView(ResultAnnouncer::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    return nullptr;
+}
+
+void announce(QWidget* area, const QString& text)
+{
+    auto* announcer = area->findChild<ResultAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcer)
+        return;
+    announcer->setAccessibleName(text);
+    announcer->hide();
+    announcer->show();
+}
+} // namespace
+
 void setUpCalculatorControls(NamedField horses, QLineEdit* amount, QPushButton* calc, QLabel* countLabel,
                              QLabel* totalLabel)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(resultAnnouncerAccessible), true);
+    Q_UNUSED(factoryInstalled);
+    auto* announcer = new ResultAnnouncer(countLabel->parentWidget());
+    announcer->setGeometry(0, 0, 0, 0);
+    announcer->hide();
+
     horses.field->setAccessibleName(QString::fromUtf16(horses.accessibleName));
     amount->setAccessibleName(QStringLiteral("金額"));
     countLabel->setAccessibleDescription(QStringLiteral("点数"));
@@ -117,15 +174,17 @@ void setFittedText(QLabel* label, const QString& text)
 
 bool showResults(QLabel* countLabel, QLabel* totalLabel, std::optional<std::int32_t> count, const QString& amountText)
 {
+    std::optional<std::string> total;
     if (!count) {
         setFittedText(countLabel, QStringLiteral("エラー"));
         setFittedText(totalLabel, QStringLiteral("頭数を確認"));
-        return false;
+    } else {
+        setFittedText(countLabel, QString::fromStdString(CountText(*count)));
+        const std::optional<std::int32_t> amount = ToInt32(amountText.toStdString());
+        total = amount ? TotalText(*count, *amount) : std::nullopt;
+        setFittedText(totalLabel, total ? QString::fromStdString(*total) : QStringLiteral("金額を確認"));
     }
-    setFittedText(countLabel, QString::fromStdString(CountText(*count)));
-    const std::optional<std::int32_t> amount = ToInt32(amountText.toStdString());
-    const std::optional<std::string> total = amount ? TotalText(*count, *amount) : std::nullopt;
-    setFittedText(totalLabel, total ? QString::fromStdString(*total) : QStringLiteral("金額を確認"));
+    announce(countLabel->parentWidget(), countLabel->text() + u' ' + totalLabel->text());
     return total.has_value();
 }
 
@@ -140,3 +199,5 @@ void publishBetText(const QString& betText, const QString& countText, const QStr
 }
 
 } // namespace mamekazoe
+
+#include "calculator.moc"

@@ -50,7 +50,8 @@ struct NamedField {
 
 // What every calculator's controls share: screen readers name the fields
 // after the labels beside them, and read the result labels by their text,
-// described by what they hold; Enter on the focused 計算！ clicks it.
+// described by what they hold; a notification, shown by showResults, tells
+// them each calculation's results; Enter on the focused 計算！ clicks it.
 void setUpCalculatorControls(NamedField horses, QLineEdit* amount, QPushButton* calc, QLabel* countLabel,
                              QLabel* totalLabel);
 
@@ -69,8 +70,9 @@ void placeCalculator(QMainWindow* window, const QRect& client);
 
 // Shows a calculation's count and total. Without a count the labels say to
 // check the horse count; without an amount that reads as a whole number, or
-// with a total beyond 32 bits, the total says to check the amount. Returns
-// whether a total is on show, the one case where a bet text is worth copying.
+// with a total beyond 32 bits, the total says to check the amount. A screen
+// reader is told the two texts once. Returns whether a total is on show, the
+// one case where a bet text is worth copying.
 bool showResults(QLabel* countLabel, QLabel* totalLabel, std::optional<std::int32_t> count, const QString& amountText);
 
 // Publishes a priced calculation's bet text while the bet text switch is on:

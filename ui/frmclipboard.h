@@ -3,9 +3,9 @@
 // for the user to select and copy. Shared by all calculators.
 #include <QWidget>
 
-class QPlainTextEdit;
-
 namespace mamekazoe {
+
+class ClipTextBox;
 
 class FrmClipBoard : public QWidget {
     Q_OBJECT
@@ -30,7 +30,7 @@ protected:
 private:
     void fitTextBox();
 
-    QPlainTextEdit* TxtClipBoard;
+    ClipTextBox* TxtClipBoard;
 };
 
 } // namespace mamekazoe

@@ -6,13 +6,19 @@
 
 #include "ui/message.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 namespace mamekazoe {
@@ -88,6 +94,62 @@ void shrinkFontToFit(QLabel* label)
 }
 } // namespace
 
+// The mail address to a screen reader: a link, whose press action opens it
+// as a click does.
+class MailLinkAccessible : public QAccessibleWidget {
+public:
+    explicit MailLinkAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.linked = true;
+        return st;
+    }
+
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        // Later, from the event loop: a message box it may show must not
+        // hold up the reader's call.
+        if (auto* window = qobject_cast<FrmVersion*>(widget()->window()))
+            QMetaObject::invokeMethod(window, [window] { window->mailClick(); }, Qt::QueuedConnection);
+    }
+
+    QStringList keyBindingsForAction(const QString& actionName) const override
+    {
+        if (actionName == pressAction())
+            return {QStringLiteral("Return"), QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(actionName);
+    }
+};
+
+namespace {
+QAccessibleInterface* mailLinkAccessible(const QString& key, QObject* object)
+{
+    if (key != QLatin1StringView(QLabel::staticMetaObject.className()) ||
+        object->objectName() != QLatin1StringView("LblMail") ||
+        !qobject_cast<FrmVersion*>(static_cast<QWidget*>(object)->window()))
+        return nullptr;
+    return new MailLinkAccessible(static_cast<QLabel*>(object));
+}
+} // namespace
+
 void FrmVersion::setOpenUriHandler(OpenUri handler)
 {
     openUriHandler() = std::move(handler);
@@ -104,6 +166,8 @@ FrmVersion::FrmVersion(QWidget* owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setGeometry(twipsRect(kClient));
     setFixedSize(size());
+    static const bool factoryInstalled = (QAccessible::installFactory(mailLinkAccessible), true);
+    Q_UNUSED(factoryInstalled);
     createControls();
     load();
 }
@@ -119,6 +183,9 @@ void FrmVersion::createControls()
     // The address is set at build time; a wider face than Arial's twins needs room.
     fitCaption(LblMail);
     LblMail->setCursor(Qt::UpArrowCursor);
+    // The one control that takes the keyboard: Tab reaches it, and the
+    // window opens with it.
+    LblMail->setFocusPolicy(Qt::StrongFocus);
     LblMail->installEventFilter(this);
 }
 
@@ -134,6 +201,29 @@ bool FrmVersion::eventFilter(QObject* watched, QEvent* event)
     if (watched != LblMail)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!opens || key->modifiers() & ~Qt::KeypadModifier)
+            break;
+        if (!key->isAutoRepeat())
+            mailClick();
+        return true;
+    }
+    case QEvent::Paint: {
+        // The label paints itself first; the keyboard focus is drawn round
+        // its text, as on a button, since a label shows none of its own.
+        static_cast<QObject*>(LblMail)->event(event);
+        if (LblMail->hasFocus()) {
+            QPainter painter(LblMail);
+            QStyleOptionFocusRect option;
+            option.initFrom(LblMail);
+            const int textWidth = LblMail->fontMetrics().horizontalAdvance(LblMail->text());
+            option.rect = QRect(0, 0, std::min(textWidth + 4, LblMail->width()), LblMail->height());
+            LblMail->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, LblMail);
+        }
+        return true;
+    }
     case QEvent::MouseButtonDblClick:
         // The second click of a double-click is no new click.
         m_afterDoubleClick = true;
@@ -154,6 +244,8 @@ bool FrmVersion::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The one way the address is opened: a click, Enter or Space on it, and a
+// screen reader's press action.
 void FrmVersion::mailClick()
 {
     // The caption as it stands, nothing added or encoded.

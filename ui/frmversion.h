@@ -1,6 +1,7 @@
 #pragma once
 // The About window: name and version, author, and a contact address that
-// opens the user's mail program when clicked.
+// opens the user's mail program when clicked, or by Enter or Space once
+// reached by Tab; to a screen reader it is a link with a press action.
 #include <QDialog>
 #include <functional>
 
@@ -27,6 +28,8 @@ private:
     void createControls();
     void load();
     void mailClick();
+
+    friend class MailLinkAccessible;
 
     QLabel* LblMail = nullptr;
     bool m_afterDoubleClick = false;

@@ -6,6 +6,7 @@
 #include "ui/frmversion.h"
 #include "ui/windows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -112,6 +113,59 @@ private slots:
         QCOMPARE(opened.size(), 3);
         // The window stays open whatever the desktop did with it.
         QVERIFY(w.isVisible());
+    }
+
+    // Tab reaches the address, and Enter or Space on it opens it as a click
+    // does, the failure message included; other keys do not.
+    void mailOpensByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("a letter") << int(Qt::Key_M) << Qt::KeyboardModifiers() << false;
+    }
+    void mailOpensByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, opens);
+        FrmVersion w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QLabel* mail = child<QLabel>(&w, u"LblMail"_s);
+        QTest::keyClick(&w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), mail);
+        QTest::keyClick(mail, Qt::Key(key), modifiers);
+        QCOMPARE(opened, opens ? QStringList{u"mailto:"_s + mail->text()} : QStringList());
+
+        openFails = true;
+        MessageLog log;
+        QTest::keyClick(mail, Qt::Key(key), modifiers);
+        QCOMPARE(log.messages.size(), opens ? 1 : 0);
+        QVERIFY(w.isVisible());
+    }
+
+    // To a screen reader the address is a link whose press action opens it.
+    void mailIsALinkToScreenReaders()
+    {
+        FrmVersion w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLabel* mail = child<QLabel>(&w, u"LblMail"_s);
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(mail);
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), mail->text());
+        QVERIFY(link->state().focusable);
+        QAccessibleActionInterface* actions = link->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(opened, QStringList{u"mailto:"_s + mail->text()});
+        QCOMPARE(opened.size(), 1);
     }
 
     void failedOpenShowsTheAddressToCopy()
