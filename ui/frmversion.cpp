@@ -5,6 +5,9 @@
 #include "ui/design.h"
 
 #include "ui/message.h"
+#ifdef Q_OS_WIN
+#include "ui/shellopen.h"
+#endif
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -31,7 +34,13 @@ FrmVersion::OpenUri& openUriHandler()
 
 constexpr QRect kClient{5805, 2865, 4485, 3060};
 
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+#if defined(Q_OS_WIN)
+// Qt's open action reports success whenever the shell started anything.
+void openWithDesktop(const QString& uri, std::function<void()> failed)
+{
+    openWithShell(uri, std::move(failed));
+}
+#elif defined(Q_OS_MACOS)
 // The shell's own open action says whether a program took the URI.
 void openWithDesktop(const QString& uri, std::function<void()> failed)
 {
