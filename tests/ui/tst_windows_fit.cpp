@@ -79,6 +79,30 @@ private slots:
     void init() { beginUiTest(); }
     void cleanup() { endUiTest(); }
 
+    // A window the user left partly past the top or left edge comes back
+    // onto the screen on a switch: its title bar is never out of reach.
+    void pastTheTopLeftComesBack_data()
+    {
+        QTest::addColumn<Calculator>("kind");
+        QTest::newRow("multi") << Calculator::Multi;
+        QTest::newRow("formation") << Calculator::Formation;
+    }
+    void pastTheTopLeftComesBack()
+    {
+        QFETCH(Calculator, kind);
+        Windows::frmMain()->show();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect room = window->screen()->availableGeometry();
+        const QPoint place = room.topLeft() - QPoint(40, 60);
+        window->move(place);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), place);
+        Windows::switchCalculator(Windows::openFrmMain(), kind);
+        settle();
+        QVERIFY(open(kind));
+        QTRY_VERIFY(room.contains(window->frameGeometry()));
+    }
+
     // Switched to from the box window standing at a corner of the screen.
     void everyControlIsReachable_data()
     {
