@@ -16,25 +16,8 @@ zip=$(realpath "$1")
 readonly BOX="ボックス"
 readonly CLIP="買い目コピペ用ウィンドウ"
 
-xs_work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-zip.XXXXXX") || exit 1
-# shellcheck source=../e2e/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xsession.sh"
-
-failed=0
-step="start"
-xs_fail() {
-    failed=1
-    echo "FAIL [$step]: $*" >&2
-    xs_report >&2
-    exit 1
-}
-finish() {
-    [ -n "${WINEPREFIX:-}" ] && timeout 20 wineserver -k 2>/dev/null
-    xs_cleanup
-    [ "$failed" -eq 0 ] && rm -rf "$xs_work"
-}
-trap finish EXIT
-trap 'xs_fail "interrupted"' INT TERM HUP
+# shellcheck source=wine-frame.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-frame.sh" zip
 
 xs_need_tools Xvfb openbox xdotool xclip wine wineserver wineboot winepath iconv python3 timeout realpath
 
