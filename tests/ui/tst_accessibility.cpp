@@ -1,6 +1,7 @@
 // What a screen reader gets through Qt's accessibility interfaces: the bet
 // text as it is copied, with every offset, line and the caret mapped to it;
 // the roles of the windows around it.
+#include "bettext.h"
 #include "uitest.h"
 
 #include "ui/frmclipboard.h"
@@ -119,18 +120,6 @@ QStringList pieces(QAccessibleTextInterface* text, QAccessible::TextBoundaryType
 
 class TstAccessibility : public QObject {
     Q_OBJECT
-
-private:
-    static QPlainTextEdit* textBox(FrmClipBoard* w) { return child<QPlainTextEdit>(w, u"TxtClipBoard"_s); }
-
-    static FrmClipBoard* shownWith(const QString& clipText, const QString& count, const QString& total)
-    {
-        Module1::setClipText(clipText);
-        FrmClipBoard* w = Windows::frmClipBoard();
-        w->DispMessage(count, total);
-        w->showWithoutFocus();
-        return w;
-    }
 
 private slots:
     void init()

@@ -1,5 +1,6 @@
 // The bet text window: its text, the switch it obeys, the resize rule, and
 // its life across closes.
+#include "bettext.h"
 #include "uitest.h"
 
 #include "ui/frmclipboard.h"
@@ -17,18 +18,6 @@ namespace Windows = mamekazoe::Windows;
 
 class TstFrmClipBoard : public QObject {
     Q_OBJECT
-
-private:
-    static QPlainTextEdit* textBox(FrmClipBoard* w) { return child<QPlainTextEdit>(w, u"TxtClipBoard"_s); }
-
-    static FrmClipBoard* shownWith(const QString& clipText, const QString& count, const QString& total)
-    {
-        Module1::setClipText(clipText);
-        FrmClipBoard* w = Windows::frmClipBoard();
-        w->DispMessage(count, total);
-        w->showWithoutFocus();
-        return w;
-    }
 
 private slots:
     void init()
