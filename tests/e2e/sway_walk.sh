@@ -189,7 +189,9 @@ keys() {
 }
 
 # The program's Wayland log (WAYLAND_DEBUG): what it has been sent and has
-# answered, line by line as it handles each message.
+# answered, line by line as it handles each message. Objects are named
+# wl_surface@3 by libwayland before 1.23, wl_surface#3 with a
+# "{queue}" before the message from then on.
 # qt_has_keyboard: the program has the keyboard as Qt sees it. Qt makes a
 # window active only when a round trip asked for at the keyboard's last
 # enter comes back; a key before that goes nowhere.
@@ -197,17 +199,17 @@ qt_has_keyboard() {
     # Any round trip still out when the focus moved will do: Qt asks for
     # no second one while one is out.
     awk '
-        /wl_keyboard@[0-9]+\.(enter|leave)\(/ { focus = NR; entered = ($0 ~ /\.enter\(/); answered = 0 }
-        /-> wl_display@1\.sync\(new id wl_callback@[0-9]+\)/ {
-            id = $0; sub(/.*wl_callback@/, "", id); sub(/\).*/, "", id); asked[id] = 1 }
-        /^\[[ 0-9.]+\] wl_callback@[0-9]+\.done\(/ {
-            id = $0; sub(/.*wl_callback@/, "", id); sub(/\..*/, "", id)
+        /wl_keyboard[@#][0-9]+\.(enter|leave)\(/ { focus = NR; entered = ($0 ~ /\.enter\(/); answered = 0 }
+        /-> wl_display[@#]1\.sync\(new id wl_callback[@#][0-9]+\)/ {
+            id = $0; sub(/.*wl_callback[@#]/, "", id); sub(/\).*/, "", id); asked[id] = 1 }
+        /^\[[ 0-9.]+\] (\{[^}]*\} )?wl_callback[@#][0-9]+\.done\(/ {
+            id = $0; sub(/.*wl_callback[@#]/, "", id); sub(/\..*/, "", id)
             if (id in asked) { delete asked[id]; if (focus) answered = 1 } }
         END { exit !(entered && answered) }' "$work/app.log"
 }
 # Menus are popups: made with get_popup, gone with their destroy.
-popups_made() { grep -c -- '-> xdg_surface@[0-9]*\.get_popup(' "$work/app.log"; }
-popups_gone() { grep -c -- '-> xdg_popup@[0-9]*\.destroy(' "$work/app.log"; }
+popups_made() { grep -c -E -- '-> xdg_surface[@#][0-9]+\.get_popup\(' "$work/app.log"; }
+popups_gone() { grep -c -E -- '-> xdg_popup[@#][0-9]+\.destroy\(' "$work/app.log"; }
 popups_made_above() { [ "$(popups_made)" -gt "$1" ]; }
 popups_gone_above() { [ "$(popups_gone)" -gt "$1" ]; }
 
@@ -345,7 +347,8 @@ wait_until 10 no_window "$BOX" || fail "\"$BOX\" did not close"
 # the calculator's surface destroyed in its log, then any message it
 # handles after that (the keyboard's move to the bet text window).
 closed_then_more() {
-    awk '/-> xdg_toplevel@[0-9]+\.destroy\(/ { d = NR } d && NR > d && /^\[[ 0-9.]+\] [a-z_0-9]+@[0-9]+\./ { found = 1 }
+    awk '/-> xdg_toplevel[@#][0-9]+\.destroy\(/ { d = NR }
+         d && NR > d && /^\[[ 0-9.]+\] (\{[^}]*\} )?[a-z_0-9]+[@#][0-9]+\./ { found = 1 }
          END { exit !found }' "$work/app.log"
 }
 wait_until 10 closed_then_more || [ -e "$work/app.rc" ] || fail "the program handled nothing after \"$BOX\" closed"
