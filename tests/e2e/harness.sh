@@ -58,11 +58,7 @@ close_calculator_then_bet_text() {
 
 # pick MENU-KEY ITEM-KEY: an item of the active window's menu, by access keys.
 pick() {
-    local shown
-    shown=$(xs_visible_count)
-    xs_xdo key "alt+$1"
-    xs_wait_until 5 xs_count_above "$shown" || xs_fail "Alt+${1^^} opened no menu"
-    xs_xdo key "$2"
+    xs_pick "$@"
 }
 
 # focus_stays_on ID: ID keeps being the active window and keeps the

@@ -120,11 +120,17 @@ clipboard_holds() {
         [ "$(cat "$xs_work/clipboard.txt")" = "$1" ]
 }
 
-# field_is TEXT: the focused field holds TEXT (Ctrl+A, Ctrl+C).
-field_is() {
+# copied_is TEXT: the focused field's text, copied now (Ctrl+A, Ctrl+C), is
+# TEXT. Copied again at each look, as the input method may commit late.
+copied_is() {
     : | timeout 5 xclip -selection clipboard -i 2>/dev/null
     xs_xdo key ctrl+a ctrl+c
-    xs_wait_until 3 clipboard_holds "$1" ||
+    xs_wait_until 1 clipboard_holds "$1"
+}
+
+# field_is TEXT: the focused field holds TEXT.
+field_is() {
+    xs_wait_until 5 copied_is "$1" ||
         xs_fail "expected the field to hold \"$1\", saw \"$(cat "$xs_work/clipboard.txt")\""
 }
 
@@ -163,7 +169,7 @@ bet_text_is() {
         xs_copy_expect "$clip" "$2"
     fi
     xs_activate "$1"
-    sleep 0.3
+    xs_wait_until 5 xs_active_is "$1" || xs_fail "\"$(xs_window_name "$1")\" did not get the keyboard back"
 }
 
 box_left() { click "$box" 2527 375 3915 2625; }
@@ -178,10 +184,7 @@ im_is_on() {
     xs_xdo key ctrl+a
     type_digits 8
     xs_xdo key Return
-    sleep 0.3
-    : | timeout 5 xclip -selection clipboard -i 2>/dev/null
-    xs_xdo key ctrl+a ctrl+c
-    xs_wait_until 2 clipboard_holds "８"
+    xs_wait_until 3 copied_is "８"
 }
 
 step="display"
@@ -196,7 +199,6 @@ xs_wait_until 5 xs_active_is "$box" || xs_fail "expected \"$BOX\" active at star
 
 step="$MK_IM: bet text on"
 pick e w
-sleep 0.3
 
 # The input method may take a moment to answer its first keys.
 step="$MK_IM: box, the first digit composed"
@@ -205,7 +207,6 @@ tries=10
 until im_is_on; do
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] || xs_fail "the input method never composed a digit (saw \"$(cat "$xs_work/clipboard.txt")\")"
-    sleep 1
 done
 
 step="$MK_IM: box, Enter to calculate"
@@ -234,7 +235,6 @@ step="$MK_IM: box, Esc in the horse count"
 box_left
 type_digits 5
 xs_xdo key Escape
-sleep 0.3
 field_is "７"
 box_amount
 sleep 0.5
@@ -295,7 +295,6 @@ xs_xdo key Return
 field_is "９９９９９"
 type_digits 5
 xs_xdo key Escape
-sleep 0.3
 field_is "９９９９９"
 
 step="$MK_IM: still running"
