@@ -129,7 +129,7 @@ im_events() {
         function flush() { if (kind != "") print kind ":" text; kind = "" }
         /^(signal|method call|method return|error) / {
             flush(); text = ""; hidden = 0
-            if ($0 ~ /member=(UpdateFormattedPreedit|UpdatePreeditText)$/) kind = "preedit"
+            if ($0 ~ /member=(UpdateFormattedPreedit|UpdatePreeditText|UpdatePreeditTextWithMode)$/) kind = "preedit"
             else if ($0 ~ /member=(CommitString|CommitText)$/) kind = "commit"
             else if ($0 ~ /member=HidePreeditText$/) { kind = "preedit"; hidden = 1 }
             next

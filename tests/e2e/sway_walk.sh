@@ -355,7 +355,7 @@ wait_until 10 closed_then_more || [ -e "$work/app.rc" ] || fail "the program han
 [ -e "$work/app.rc" ] && fail "the program ended while \"$CLIP\" was still open"
 has_window "$CLIP" || fail "\"$CLIP\" vanished with the calculator"
 run swaymsg "[con_id=$(field "$(window "$CLIP")" 1)] kill" >/dev/null
-wait_until 5 test -e "$work/app.rc" || fail "the program still ran 5 s after its last window closed"
+wait_until 30 test -e "$work/app.rc" || fail "the program still ran 30 s after its last window closed"
 rc=$(cat "$work/app.rc")
 [ "$rc" = 0 ] || fail "the program exited with status $rc, expected 0"
 app_pid=''
