@@ -110,15 +110,19 @@ start_input_method() {
     fi
 }
 
-# What the input method tells the program, read off its bus (fcitx5's is
-# the session's, ibus has its own): one line per message, "preedit:TEXT"
-# for the composition shown (empty once it has closed), "commit:TEXT".
+# What the input method and the program tell each other, read off the
+# input method's bus (fcitx5's is the session's, ibus has its own): one
+# line per message, "preedit:TEXT" for the composition shown (empty once
+# it has closed), "commit:TEXT", and "reset" once the input method has
+# answered the program's reset or focus out (Qt's ibus plugin commits the
+# composition itself, then resets).
 watch_input_method() {
     if [ "$MK_IM" = fcitx ]; then
-        dbus-monitor --session "interface='org.fcitx.Fcitx.InputContext1'" >"$xs_work/im-bus.log" 2>&1 &
+        dbus-monitor --session "interface='org.fcitx.Fcitx.InputContext1'" "type='method_return'" \
+            >"$xs_work/im-bus.log" 2>&1 &
     else
         dbus-monitor --address "$(timeout 5 ibus address)" "interface='org.freedesktop.IBus.InputContext'" \
-            >"$xs_work/im-bus.log" 2>&1 &
+            "type='method_return'" >"$xs_work/im-bus.log" 2>&1 &
     fi
     monitor_pid=$!
     xs_wait_until 10 test -s "$xs_work/im-bus.log" || xs_fail "dbus-monitor did not start"
@@ -127,6 +131,14 @@ watch_input_method() {
 im_events() {
     awk '
         function flush() { if (kind != "") print kind ":" text; kind = "" }
+        /^method call .*member=(Reset|FocusOut)$/ && match($0, / serial=[0-9]+/) {
+            flush(); resets[substr($0, RSTART + 8, RLENGTH - 8)] = 1; next
+        }
+        /^method return / && match($0, / reply_serial=[0-9]+/) {
+            flush(); id = substr($0, RSTART + 14, RLENGTH - 14)
+            if (id in resets) { delete resets[id]; print "reset" }
+            next
+        }
         /^(signal|method call|method return|error) / {
             flush(); text = ""; hidden = 0
             if ($0 ~ /member=(UpdateFormattedPreedit|UpdatePreeditText|UpdatePreeditTextWithMode)$/) kind = "preedit"
@@ -188,7 +200,7 @@ field_is() {
 # a composition open, the next keys wait until the input method has closed
 # it (shown empty, or committed), so a stray commit arrives before them.
 closed_since() {
-    im_events | tail -n +$(($1 + 1)) | grep -q -x -e 'preedit:' -e 'commit:.*'
+    im_events | tail -n +$(($1 + 1)) | grep -q -x -e 'preedit:' -e 'commit:.*' -e reset
 }
 click() {
     local open=0 seen
