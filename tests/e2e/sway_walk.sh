@@ -246,9 +246,24 @@ wait_until 5 has_keyboard "$BOX" || fail "\"$BOX\" did not take the keyboard"
 at=''
 move_to() {
     run swaymsg "[con_id=$calc] move position $1 $2" >/dev/null || fail "swaymsg could not move the window"
-    local before=$at
-    moved() { local l; l=$(windows | awk -F '\t' -v id="$calc" '$1 == id'); at="$(field "$l" 2) $(field "$l" 3)"; [ "$at" != "$before" ]; }
-    wait_until 5 moved || fail "the window stayed at ($before) after a move to ($1, $2)"
+    # Done once the content stands below its title bar at the place asked
+    # for: sway may show the move in steps.
+    moved() {
+        at=$(run timeout 5 swaymsg -r -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("id") == int(sys.argv[1]):
+        r, d = n["rect"], n["deco_rect"]
+        print(r["x"], r["y"], r["y"] - d["height"])
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))' "$calc")
+        local x y top
+        read -r x y top <<<"$at"
+        at="$x $y"
+        [ -n "$top" ] && [ "$x" -ge "$1" ] && [ $((x - $1)) -le 4 ] && [ "$top" -ge "$2" ] && [ $((top - $2)) -le 4 ]
+    }
+    wait_until 10 moved "$1" "$2" || fail "the window stood at ($at) after a move to ($1, $2)"
     echo "moved the calculator window to ($at)"
 }
 
