@@ -195,6 +195,15 @@ xs_pick() {
     xs_xdo key "$2"
 }
 
+# xs_pick_closed MENU-KEY ITEM-KEY: as xs_pick, back once the menu's popup
+# is gone (for an item that opens no window).
+xs_pick_closed() {
+    local shown
+    shown=$(xs_visible_count)
+    xs_pick "$@"
+    xs_wait_until 10 xs_count_is "$shown" || xs_fail "the menu stayed open after \"$2\""
+}
+
 xs_count_is() {
     [ "$(xs_visible_count)" -eq "$1" ]
 }

@@ -95,7 +95,7 @@ xs_activate "$box"
 xs_app_pid=$(xs_xdo getwindowpid "$box") || xs_fail "\"$BOX\" names no process"
 
 step="calculate"
-xs_pick e w
+xs_pick_closed e w
 xs_xdo key Tab 6 Return
 xs_wait_until 10 xs_has_window "$CLIP" || xs_fail "no window \"$CLIP\" after the calculation"
 clip=$(xs_window "$CLIP")

@@ -47,18 +47,25 @@ looks_changed() {
 }
 
 step="first calculation"
-pick e w
+xs_pick_closed e w
 xs_xdo key Tab 6 Return
 xs_await_window clip "$CLIP"
-# Shown with its text: Wine has had its chance to activate it.
-clip_has_text() { grab "$clip" "$xs_work/clip-blank.ppm" && [ "$(convert "$xs_work/clip-blank.ppm" -format '%k' info:)" -gt 2 ]; }
-xs_wait_until 10 clip_has_text || xs_fail "\"$CLIP\" showed no text"
+# Painted (more than a background and a frame): Wine has had its chance
+# to activate it.
+clip_painted() { grab "$clip" "$xs_work/clip-blank.ppm" && [ "$(convert "$xs_work/clip-blank.ppm" -format '%k' info:)" -gt 2 ]; }
+xs_wait_until 10 clip_painted || xs_fail "\"$CLIP\" was never painted"
 focused "$box" || xs_fail "the focus left \"$BOX\" for \"$(xs_focus_name)\" when \"$CLIP\" opened"
 
 step="typing on"
 # Tab 6 left the focus on the horse count: its text goes, 7 comes; the
 # bet text window shows the new text before it is copied.
-grab "$clip" "$xs_work/clip-before.ppm" || xs_fail "could not grab \"$CLIP\""
+# The picture to compare with once two grabs in a row agree (its first
+# paint may still be under way).
+settled() {
+    cp "$xs_work/clip-before.ppm" "$xs_work/clip-last.ppm" 2>/dev/null
+    grab "$clip" "$xs_work/clip-before.ppm" && cmp -s "$xs_work/clip-last.ppm" "$xs_work/clip-before.ppm"
+}
+xs_wait_until 10 settled || xs_fail "\"$CLIP\" kept changing"
 xs_xdo key BackSpace 7 Return
 xs_wait_until 10 looks_changed "$clip" "$xs_work/clip-before.ppm" ||
     xs_fail "\"$CLIP\" did not change at the keys typed into \"$BOX\" (focus: \"$(xs_focus_name)\")"
