@@ -254,7 +254,9 @@ import json, sys
 def walk(n):
     if n.get("id") == int(sys.argv[1]):
         r, d = n["rect"], n["deco_rect"]
-        print(r["x"], r["y"], r["y"] - d["height"])
+        # Until sway has drawn the title bar, it gives it no height.
+        if d["height"] > 0:
+            print(r["x"], r["y"], r["y"] - d["height"])
     for c in n.get("nodes", []) + n.get("floating_nodes", []):
         walk(c)
 walk(json.load(sys.stdin))' "$calc")
