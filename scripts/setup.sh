@@ -5,12 +5,22 @@ MAMEKAZOE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 mk_say() { printf 'mamekazoe: %s\n' "$*" >&2; }
 
+# A name ending in "?" is wanted only where the archive has it (a package
+# one Debian release has and another has not).
 mk_missing_packages() {
-    local pkg status
+    local pkg status optional
     while read -r pkg; do
         [ -z "$pkg" ] && continue
+        optional=0
+        if [ "${pkg%\?}" != "$pkg" ]; then
+            optional=1 pkg=${pkg%\?}
+        fi
         status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-        [ "$status" = "install ok installed" ] || printf '%s\n' "$pkg"
+        [ "$status" = "install ok installed" ] && continue
+        if [ "$optional" -eq 1 ] && ! apt-cache show --no-all-versions "$pkg" >/dev/null 2>&1; then
+            continue
+        fi
+        printf '%s\n' "$pkg"
     done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$MAMEKAZOE_ROOT/scripts/debian-packages.txt")
 }
 
@@ -36,6 +46,8 @@ mk_install_packages() {
     local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -q)
     if ! compgen -G '/var/lib/apt/lists/*Packages*' >/dev/null; then
         "${apt[@]}" update || return 1
+        # The archive's names are known now: the wanted-where-there ones too.
+        missing=$(mk_missing_packages)
     fi
     # shellcheck disable=SC2086
     if ! "${apt[@]}" install --no-install-recommends $missing; then

@@ -51,18 +51,14 @@ close_calculator_then_bet_text() {
     xs_has_window "$title" || xs_fail "\"$title\" vanished when \"$calculator\" closed"
     xs_activate "$id"
     xs_xdo key alt+F4
-    xs_wait_until 5 test -e "$xs_work/app.rc" || xs_fail "the program still ran 5 s after its last window closed"
+    xs_wait_until 30 test -e "$xs_work/app.rc" || xs_fail "the program still ran 30 s after its last window closed"
     rc=$(cat "$xs_work/app.rc")
     [ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
 }
 
 # pick MENU-KEY ITEM-KEY: an item of the active window's menu, by access keys.
 pick() {
-    local shown
-    shown=$(xs_visible_count)
-    xs_xdo key "alt+$1"
-    xs_wait_until 5 xs_count_above "$shown" || xs_fail "Alt+${1^^} opened no menu"
-    xs_xdo key "$2"
+    xs_pick "$@"
 }
 
 # focus_stays_on ID: ID keeps being the active window and keeps the

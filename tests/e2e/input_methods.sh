@@ -54,16 +54,17 @@ fi
 bus=${DBUS_SESSION_BUS_ADDRESS:?no session bus}
 # shellcheck source=harness.sh
 source "$here/harness.sh" "$@"
-xs_need_tools Xvfb openbox xdotool xclip timeout realpath dbus-send
+xs_need_tools Xvfb openbox xdotool xclip timeout realpath dbus-send dbus-monitor
 
 box='' multi='' formation='' clip=''
-im_pid=''
+im_pid='' monitor_pid=''
 
 # What the input method started (fcitx5, ibus-daemon and their engines,
 # mozc_server) has left this script's process group: found by the private
 # runtime directory in its environment.
 im_cleanup() {
     local pid
+    xs_stop_pid "$monitor_pid"
     [ "$MK_IM" = ibus ] && timeout 5 ibus exit >/dev/null 2>&1
     xs_stop_pid "$im_pid"
     for pid in $(pgrep -u "$(id -u)"); do
@@ -109,10 +110,71 @@ start_input_method() {
     fi
 }
 
-# Digits one by one, as a person types them; the composition follows.
+# What the input method and the program tell each other, read off the
+# input method's bus (fcitx5's is the session's, ibus has its own): one
+# line per message, "preedit:TEXT" for the composition shown (empty once
+# it has closed), "commit:TEXT", and "reset" once the input method has
+# answered the program's reset or focus out (Qt's ibus plugin commits the
+# composition itself, then resets).
+watch_input_method() {
+    if [ "$MK_IM" = fcitx ]; then
+        dbus-monitor --session "interface='org.fcitx.Fcitx.InputContext1'" "type='method_return'" \
+            >"$xs_work/im-bus.log" 2>&1 &
+    else
+        dbus-monitor --address "$(timeout 5 ibus address)" "interface='org.freedesktop.IBus.InputContext'" \
+            "type='method_return'" >"$xs_work/im-bus.log" 2>&1 &
+    fi
+    monitor_pid=$!
+    xs_wait_until 10 test -s "$xs_work/im-bus.log" || xs_fail "dbus-monitor did not start"
+}
+
+im_events() {
+    awk '
+        function flush() { if (kind != "") print kind ":" text; kind = "" }
+        /^method call .*member=(Reset|FocusOut)$/ && match($0, / serial=[0-9]+/) {
+            flush(); resets[substr($0, RSTART + 8, RLENGTH - 8)] = 1; next
+        }
+        /^method return / && match($0, / reply_serial=[0-9]+/) {
+            flush(); id = substr($0, RSTART + 14, RLENGTH - 14)
+            if (id in resets) { delete resets[id]; print "reset" }
+            next
+        }
+        /^(signal|method call|method return|error) / {
+            flush(); text = ""; hidden = 0
+            if ($0 ~ /member=(UpdateFormattedPreedit|UpdatePreeditText|UpdatePreeditTextWithMode)$/) kind = "preedit"
+            else if ($0 ~ /member=(CommitString|CommitText)$/) kind = "commit"
+            else if ($0 ~ /member=HidePreeditText$/) { kind = "preedit"; hidden = 1 }
+            next
+        }
+        kind != "" && !hidden && /^ *string "/ {
+            s = $0; sub(/^ *string "/, "", s); sub(/"$/, "", s)
+            if (s !~ /^IBus(Text|AttrList|Attribute)$/) text = text s
+        }
+        END { flush() }' "$xs_work/im-bus.log"
+}
+
+im_event_count() { im_events | grep -c -x -F -- "$1"; }
+im_event_count_above() { [ "$(im_event_count "$1")" -gt "$2" ]; }
+
+# composing: the input method shows a composition now (not committed since).
+composing() {
+    local last
+    last=$(im_events | tail -n 1)
+    [ "${last#preedit:}" != "$last" ] && [ "$last" != "preedit:" ]
+}
+
+# Digits one by one, as a person types them: each once the input method
+# shows the composition of the ones before.
 type_digits() {
-    xs_xdo type --delay 150 "$1"
-    sleep 0.3
+    local digits=$1 shown='' digit before
+    while [ -n "$digits" ]; do
+        digit=${digits:0:1} digits=${digits:1}
+        shown+=$(printf '%s' "$digit" | sed 'y/0123456789/０１２３４５６７８９/')
+        before=$(im_event_count "preedit:$shown")
+        xs_xdo key "$digit"
+        xs_wait_until 10 im_event_count_above "preedit:$shown" "$before" ||
+            xs_fail "the input method did not compose \"$shown\""
+    done
 }
 
 clipboard_holds() {
@@ -120,20 +182,34 @@ clipboard_holds() {
         [ "$(cat "$xs_work/clipboard.txt")" = "$1" ]
 }
 
-# field_is TEXT: the focused field holds TEXT (Ctrl+A, Ctrl+C).
-field_is() {
+# copied_is TEXT: the focused field's text, copied now (Ctrl+A, Ctrl+C), is
+# TEXT. Copied again at each look, as the input method may commit late.
+copied_is() {
     : | timeout 5 xclip -selection clipboard -i 2>/dev/null
     xs_xdo key ctrl+a ctrl+c
-    xs_wait_until 3 clipboard_holds "$1" ||
+    xs_wait_until 1 clipboard_holds "$1"
+}
+
+# field_is TEXT: the focused field holds TEXT.
+field_is() {
+    xs_wait_until 5 copied_is "$1" ||
         xs_fail "expected the field to hold \"$1\", saw \"$(cat "$xs_work/clipboard.txt")\""
 }
 
-# click WINDOW-ID TX TY CW CH: a click into a field, in design twips. The
-# wait lets a stray commit arrive before the next keys, as it would for a
-# person.
+# click WINDOW-ID TX TY CW CH: a click into a field, in design twips. With
+# a composition open, the next keys wait until the input method has closed
+# it (shown empty, or committed), so a stray commit arrives before them.
+closed_since() {
+    im_events | tail -n +$(($1 + 1)) | grep -q -x -e 'preedit:' -e 'commit:.*' -e reset
+}
 click() {
+    local open=0 seen
+    composing && open=1
+    seen=$(im_events | wc -l)
     xs_click_twips "$@"
-    sleep 0.3
+    if [ "$open" -eq 1 ]; then
+        xs_wait_until 10 closed_since "$seen" || xs_fail "the composition stayed open after a click into another field"
+    fi
 }
 
 # A click into the field that has the focus already places the cursor:
@@ -163,7 +239,7 @@ bet_text_is() {
         xs_copy_expect "$clip" "$2"
     fi
     xs_activate "$1"
-    sleep 0.3
+    xs_wait_until 5 xs_active_is "$1" || xs_fail "\"$(xs_window_name "$1")\" did not get the keyboard back"
 }
 
 box_left() { click "$box" 2527 375 3915 2625; }
@@ -174,14 +250,11 @@ multi_amount() { click "$multi" "${XS_MULTI_AMOUNT[@]}"; }
 formation_size() { click "$formation" 547 1215 3345 7425; }
 formation_amount() { click "$formation" "${XS_FORMATION_AMOUNT[@]}"; }
 
+# Typed plainly: until the input method is on, 8 comes as itself.
 im_is_on() {
-    xs_xdo key ctrl+a
-    type_digits 8
+    xs_xdo key ctrl+a 8
     xs_xdo key Return
-    sleep 0.3
-    : | timeout 5 xclip -selection clipboard -i 2>/dev/null
-    xs_xdo key ctrl+a ctrl+c
-    xs_wait_until 2 clipboard_holds "８"
+    xs_wait_until 3 copied_is "８"
 }
 
 step="display"
@@ -190,13 +263,13 @@ export DBUS_SESSION_BUS_ADDRESS="$bus"
 xs_start_wm
 step="$MK_IM start-up"
 start_input_method
+watch_input_method
 xs_start_app "$bin"
 xs_await_window box "$BOX"
 xs_wait_until 5 xs_active_is "$box" || xs_fail "expected \"$BOX\" active at start, saw \"$(xs_active_name)\""
 
 step="$MK_IM: bet text on"
 pick e w
-sleep 0.3
 
 # The input method may take a moment to answer its first keys.
 step="$MK_IM: box, the first digit composed"
@@ -205,7 +278,6 @@ tries=10
 until im_is_on; do
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] || xs_fail "the input method never composed a digit (saw \"$(cat "$xs_work/clipboard.txt")\")"
-    sleep 1
 done
 
 step="$MK_IM: box, Enter to calculate"
@@ -217,7 +289,6 @@ box_left
 select_all
 type_digits 7
 box_amount
-sleep 0.5
 type_digits 300
 xs_xdo key Return
 field_is "３００"
@@ -234,10 +305,8 @@ step="$MK_IM: box, Esc in the horse count"
 box_left
 type_digits 5
 xs_xdo key Escape
-sleep 0.3
 field_is "７"
 box_amount
-sleep 0.5
 xs_xdo key Return
 bet_text_is "$box" "$(printf '%s\n\n%s' "馬連・枠連・ワイド７頭ボックス 各１２３４５円" "21点    259,245円")"
 
@@ -265,7 +334,6 @@ multi_others
 select_all
 type_digits 17
 multi_amount
-sleep 0.5
 type_digits 200
 xs_xdo key Return
 field_is "２００"
@@ -282,7 +350,6 @@ formation_amount
 select_all
 type_digits 300
 formation_size
-sleep 0.5
 type_digits 16
 xs_xdo key Return
 field_is "１６"
@@ -295,7 +362,6 @@ xs_xdo key Return
 field_is "９９９９９"
 type_digits 5
 xs_xdo key Escape
-sleep 0.3
 field_is "９９９９９"
 
 step="$MK_IM: still running"

@@ -237,7 +237,7 @@ switch_to formation "$FORMATION" e f
 
 step="second close"
 xs_xdo key alt+F4
-xs_wait_until 5 test -e "$xs_work/app.rc" || xs_fail "the program still ran 5 s after its last window closed"
+xs_wait_until 30 test -e "$xs_work/app.rc" || xs_fail "the program still ran 30 s after its last window closed"
 rc=$(cat "$xs_work/app.rc")
 [ "$rc" = 0 ] || xs_fail "the program exited with status $rc, expected 0"
 

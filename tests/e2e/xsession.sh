@@ -14,6 +14,7 @@ xs_wm_pid=
 xs_bus_pid=
 xs_app_pid=
 xs_app_runner_pid=
+xs_kglobalacceld_pid=
 
 xs_need_tools() {
     local tool missing=()
@@ -77,6 +78,13 @@ xs_start_display() {
     fi
 }
 
+# xs_bus_has NAME: NAME is owned on the private bus made for KWin.
+xs_bus_has() {
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$xs_work/bus.address") timeout 5 dbus-send --session --print-reply \
+        --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null |
+        grep -q true
+}
+
 # xs_start_wm [openbox|kwin]: a window manager on the display, openbox by
 # default; kwin is KWin's X11 window manager, without compositing, which
 # the window frames and placement do not need.
@@ -87,13 +95,26 @@ xs_start_wm() {
         openbox --sm-disable >"$xs_work/wm.log" 2>&1 &
         ;;
     kwin)
-        xs_need_tools kwin_x11 dbus-daemon
+        xs_need_tools kwin_x11 dbus-daemon dbus-send
         # KWin's key bindings (Alt+F4) go through kglobalaccel on a session
         # bus: a private one, for KWin alone.
         dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
             4>"$xs_work/bus.address" 5>"$xs_work/bus.pid" >/dev/null 2>&1 ||
             xs_fail "no session bus for KWin"
         xs_bus_pid=$(cat "$xs_work/bus.pid")
+        # KWin 6 has no kglobalaccel of its own: the daemon, which nothing
+        # starts on a bare bus, on the bus first (KWin 5 needs none).
+        local daemon
+        for daemon in /usr/lib/*/libexec/kglobalacceld /usr/libexec/kglobalacceld; do
+            [ -x "$daemon" ] || continue
+            # On the display: it grabs the keys there.
+            DBUS_SESSION_BUS_ADDRESS=$(cat "$xs_work/bus.address") \
+                "$daemon" >"$xs_work/kglobalacceld.log" 2>&1 &
+            xs_kglobalacceld_pid=$!
+            xs_wait_until 20 xs_bus_has org.kde.kglobalaccel ||
+                xs_fail "kglobalacceld did not come up within 20 s (log: $xs_work/kglobalacceld.log)"
+            break
+        done
         DBUS_SESSION_BUS_ADDRESS=$(cat "$xs_work/bus.address") KWIN_COMPOSE=N \
             kwin_x11 --replace >"$xs_work/wm.log" 2>&1 &
         ;;
@@ -162,6 +183,25 @@ xs_visible_count() {
 
 xs_count_above() {
     [ "$(xs_visible_count)" -gt "$1" ]
+}
+
+# xs_pick MENU-KEY ITEM-KEY: an item of the active window's menu, by access
+# keys; the item key once the menu's popup is mapped.
+xs_pick() {
+    local shown
+    shown=$(xs_visible_count)
+    xs_xdo key "alt+$1"
+    xs_wait_until 10 xs_count_above "$shown" || xs_fail "Alt+${1^^} opened no menu"
+    xs_xdo key "$2"
+}
+
+# xs_pick_closed MENU-KEY ITEM-KEY: as xs_pick, back once the menu's popup
+# is gone (for an item that opens no window).
+xs_pick_closed() {
+    local shown
+    shown=$(xs_visible_count)
+    xs_pick "$@"
+    xs_wait_until 10 xs_count_is "$shown" || xs_fail "the menu stayed open after \"$2\""
 }
 
 xs_count_is() {
@@ -315,6 +355,7 @@ xs_cleanup() {
     fi
     xs_stop_pid "$xs_app_runner_pid"
     xs_stop_pid "$xs_wm_pid"
+    xs_stop_pid "$xs_kglobalacceld_pid"
     xs_stop_pid "$xs_bus_pid"
     xs_stop_pid "$xs_xvfb_pid"
     wait 2>/dev/null || true

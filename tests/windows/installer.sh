@@ -74,12 +74,11 @@ box=''
 xs_wait_until 30 xs_has_window "$BOX" || xs_fail "no window \"$BOX\" within 30 s of the shortcut"
 box=$(xs_window "$BOX")
 xs_activate "$box"
+# The menus are the same Wine process's windows.
+xs_app_pid=$(xs_xdo getwindowpid "$box") || xs_fail "\"$BOX\" names no process"
 
 step="calculate"
-xs_xdo key alt+e
-sleep 0.5
-xs_xdo key w
-sleep 0.5
+xs_pick_closed e w
 xs_xdo key Tab 6 Return
 xs_wait_until 10 xs_has_window "$CLIP" || xs_fail "no window \"$CLIP\" after the calculation"
 clip=$(xs_window "$CLIP")

@@ -13,7 +13,7 @@ readonly CLIP="買い目コピペ用ウィンドウ"
 # shellcheck source=../e2e/harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/harness.sh" "$@"
 box='' clip=''
-xs_need_tools Xvfb xdotool xclip timeout realpath
+xs_need_tools Xvfb xdotool xclip import convert timeout realpath
 
 focused() {
     [ "$(xs_xdo getwindowfocus 2>/dev/null)" = "$1" ]
@@ -36,20 +36,39 @@ xs_start_app "$bin"
 xs_await_window box "$BOX"
 xs_xdo windowfocus --sync "$box" || xs_fail "could not give \"$BOX\" the focus"
 
+# grab ID FILE: the window's pixels.
+grab() {
+    timeout 10 import -window "$1" "ppm:$2" 2>/dev/null
+}
+
+# looks_changed ID FILE: the window no longer looks as grabbed in FILE.
+looks_changed() {
+    grab "$1" "$xs_work/now.ppm" && ! cmp -s "$2" "$xs_work/now.ppm"
+}
+
 step="first calculation"
-xs_xdo key alt+e
-sleep 0.5
-xs_xdo key w
-sleep 0.5
+xs_pick_closed e w
 xs_xdo key Tab 6 Return
 xs_await_window clip "$CLIP"
-sleep 1
+# Painted (more than a background and a frame): Wine has had its chance
+# to activate it.
+clip_painted() { grab "$clip" "$xs_work/clip-blank.ppm" && [ "$(convert "$xs_work/clip-blank.ppm" -format '%k' info:)" -gt 2 ]; }
+xs_wait_until 10 clip_painted || xs_fail "\"$CLIP\" was never painted"
 focused "$box" || xs_fail "the focus left \"$BOX\" for \"$(xs_focus_name)\" when \"$CLIP\" opened"
 
 step="typing on"
-# Tab 6 left the focus on the horse count: its text goes, 7 comes.
+# Tab 6 left the focus on the horse count: its text goes, 7 comes; the
+# bet text window shows the new text before it is copied.
+# The picture to compare with once two grabs in a row agree (its first
+# paint may still be under way).
+settled() {
+    cp "$xs_work/clip-before.ppm" "$xs_work/clip-last.ppm" 2>/dev/null
+    grab "$clip" "$xs_work/clip-before.ppm" && cmp -s "$xs_work/clip-last.ppm" "$xs_work/clip-before.ppm"
+}
+xs_wait_until 10 settled || xs_fail "\"$CLIP\" kept changing"
 xs_xdo key BackSpace 7 Return
-sleep 1
+xs_wait_until 10 looks_changed "$clip" "$xs_work/clip-before.ppm" ||
+    xs_fail "\"$CLIP\" did not change at the keys typed into \"$BOX\" (focus: \"$(xs_focus_name)\")"
 clip_text_is "$(printf '%s\n\n%s' "馬連・枠連・ワイド7頭ボックス 各100円" "21点    2,100円")" ||
     xs_fail "the keys typed after the bet text window opened did not reach \"$BOX\"" \
         "(bet text: \"$(cat "$xs_work/clipboard.txt")\")"
