@@ -57,8 +57,7 @@ xs_await_window box "$BOX"
 xs_wait_until 5 xs_active_is "$box" || xs_fail "expected \"$BOX\" active at start, saw \"$(xs_active_name)\""
 
 step="copy-paste switch"
-pick e w
-xs_wait_until 5 xs_count_is 1 || xs_fail "W did not close the menu"
+xs_pick_closed e w
 
 step="box: 12 into 頭BOX after a refused amount"
 # The middles of Txt金額 and TxtLeft in the box window's 3915 x 2625 twips.
