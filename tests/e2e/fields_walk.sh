@@ -48,6 +48,15 @@ stacked_above() {
     [ "$ia" -ge 0 ] && [ "$ib" -ge 0 ] && [ "$ia" -gt "$ib" ]
 }
 
+# switch_to VAR TITLE FROM-ID MENU-KEY ITEM-KEY: from the calculator FROM-ID
+# by its menu to the one titled TITLE, active; its id goes into VAR.
+switch_to() {
+    xs_activate "$3"
+    pick "$4" "$5"
+    xs_await_window "$1" "$2"
+    xs_wait_until 5 xs_active_is "${!1}" || xs_fail "expected \"$2\" active, saw \"$(xs_active_name)\""
+}
+
 step="display"
 xs_start_display
 xs_start_wm "$wm"
@@ -68,10 +77,7 @@ xs_await_window clip "$CLIP"
 xs_copy_expect "$clip" "$(printf '%s\n\n%s' "馬連・枠連・ワイド12頭ボックス 各50円" "66点    3,300円")"
 
 step="formation: 12 into 頭立て after a refused amount"
-xs_activate "$box"
-pick e f
-xs_await_window formation "$FORMATION"
-xs_wait_until 5 xs_active_is "$formation" || xs_fail "expected \"$FORMATION\" active, saw \"$(xs_active_name)\""
+switch_to formation "$FORMATION" "$box" e f
 refuse_amount_then_enter "$formation" "${XS_FORMATION_AMOUNT[0]}" "${XS_FORMATION_AMOUNT[1]}" 547 1215 3345 7425
 xs_xdo type 12
 # 全選択 of the first two columns, then 計算！.
@@ -85,10 +91,7 @@ horses=$(for h in $(seq 1 12); do printf '%s番、' "$h"; done)
 xs_copy_expect "$clip" "$(printf '1着(1番目): %s\n2着(2番目): %s\n各50円\n\n%s' "$horses" "$horses" "66点    3,300円")"
 
 step="multi: 12 into 相手の数 after a refused amount"
-xs_activate "$formation"
-pick t m
-xs_await_window multi "$MULTI"
-xs_wait_until 5 xs_active_is "$multi" || xs_fail "expected \"$MULTI\" active, saw \"$(xs_active_name)\""
+switch_to multi "$MULTI" "$formation" t m
 refuse_amount_then_enter "$multi" "${XS_MULTI_AMOUNT[0]}" "${XS_MULTI_AMOUNT[1]}" 1387 1215 4215 2640
 xs_xdo type 12
 xs_xdo key Return
