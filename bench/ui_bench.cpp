@@ -1,7 +1,9 @@
 // The two window paths a user waits on: the switch from the box window to
 // the formation window, and the heaviest formation calculation. Run on the
 // offscreen platform, so no display is needed and none slows it down.
+#include "ui/calculatorwindow.h"
 #include "ui/design.h"
+#include "ui/frmclipboard.h"
 #include "ui/frmformation.h"
 #include "ui/frmmain.h"
 #include "ui/module1.h"
@@ -36,7 +38,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QWidget* formation = Windows::openFrmFormation();
+        QWidget* formation = qobject_cast<FrmFormation*>(Windows::calculatorWindow()->page());
         if (event->type() == QEvent::Paint && watched->isWidgetType() && formation &&
             formation->isAncestorOf(static_cast<QWidget*>(watched)))
             ++paints;
@@ -87,7 +89,7 @@ void BM_SwitchBoxToFormation(benchmark::State& state)
         const Clock::time_point end = Clock::now();
 
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (counter.paints == 0 || Windows::openFrmMain() || !Windows::openFrmFormation()) {
+        if (counter.paints == 0 || !qobject_cast<FrmFormation*>(Windows::calculatorWindow()->page())) {
             state.SkipWithError("the switch did not end with the formation window alone, painted");
             break;
         }
@@ -118,7 +120,7 @@ void BM_FormationWorstCalc(benchmark::State& state)
     auto* total = window->findChild<QLabel*>(QStringLiteral("Txt総額"));
     // The first click opens the bet text window; that is not the case timed.
     calc->click();
-    if (!Module1::ClipEnabled() || count->text() != u"816点" || !Windows::openFrmClipBoard()) {
+    if (!Module1::ClipEnabled() || count->text() != u"816点" || !Windows::frmClipBoard()->isVisible()) {
         state.SkipWithError("the set-up did not give the 816-ticket 3連複");
         return;
     }

@@ -152,7 +152,7 @@ std::vector<Kind> kinds()
                          QWidget* field = shown(u"TxtLeft"_s);
                          paintclock::settle(field->window());
                          const double ms = paintclock::timeKey(field, Qt::Key_Return, Qt::NoModifier, u"FrmClipBoard"_s);
-                         mamekazoe::Windows::openFrmClipBoard()->close();
+                         mamekazoe::Windows::frmClipBoard()->close();
                          return ms;
                      }}}});
     out.push_back({"switch",

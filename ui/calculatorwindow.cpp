@@ -1,11 +1,15 @@
 #include "ui/calculatorwindow.h"
 
 #include "ui/appicon.h"
+#include "ui/calculatorpage.h"
+#include "ui/design.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QMoveEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,9 +36,9 @@ bool canPlaceWindows()
 // Holds the calculator's client area where the screen cannot hold it whole.
 const QString kScroller = QStringLiteral("CalculatorScroller");
 
-QScrollArea* scrollerOf(const QMainWindow* calculator)
+QScrollArea* scrollerOf(const QMainWindow* window)
 {
-    auto* area = qobject_cast<QScrollArea*>(calculator->centralWidget());
+    auto* area = qobject_cast<QScrollArea*>(window->centralWidget());
     return area && area->objectName() == kScroller ? area : nullptr;
 }
 } // namespace
@@ -47,44 +51,52 @@ CalculatorWindow::CalculatorWindow()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(appIcon());
+    // The menu bar in the calculators' font.
+    setFont(windowFont());
+    // In the window always, never handed to a desktop-wide menu bar.
+    menuBar()->setNativeMenuBar(false);
     // A control the keyboard reaches in a scrolled calculator comes into
     // view, whichever key moved the focus there (Tab, the arrow keys).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        const QMainWindow* calc = calculator();
-        if (QScrollArea* area = calc ? scrollerOf(calc) : nullptr; area && now && area->widget()->isAncestorOf(now))
+        if (QScrollArea* area = scrollerOf(this); area && now && area->widget()->isAncestorOf(now))
             area->ensureWidgetVisible(now);
     });
 }
 
-void CalculatorWindow::host(QMainWindow* next)
+CalculatorPage* CalculatorWindow::page() const
 {
-    QMainWindow* previous = calculator();
+    return qobject_cast<CalculatorPage*>(m_page.data());
+}
+
+void CalculatorWindow::host(CalculatorPage* next)
+{
+    CalculatorPage* previous = page();
     if (!next || next == previous)
         return;
     if (previous)
         previous->removeEventFilter(this);
     letGoOfKeyboard();
-    // The calculator's design says where its keyboard focus starts;
-    // reparenting forgets it.
+    // The page's design says where its keyboard focus starts; reparenting
+    // forgets it.
     QWidget* focus = next->focusWidget();
-    // A calculator whose design has a screen position has been moved there,
-    // before any layout placed it.
-    const bool designPlaced = next->testAttribute(Qt::WA_Moved);
-    const QPoint designPos = next->pos();
-    m_designSize = next->size();
 
-    // One made with this window as its host is a plain widget in it
-    // already; any other is made one here, which reparents all it holds.
-    if (next->parentWidget() != this || next->isWindow())
-        next->setParent(this, Qt::Widget);
-    // Also hides the one before and has it deleted later.
+    menuBar()->clear();
+    menuBar()->addMenu(next->toolMenu());
+    menuBar()->addAction(next->versionItem());
+    const int bar = menuBar()->sizeHint().height();
+    m_designSize = next->size() + QSize(0, bar);
+
+    // Also hides the page before, or the scroll area holding it, and has it
+    // deleted later.
     setCentralWidget(next);
     next->installEventFilter(this);
-    m_calculator = next;
+    m_page = next;
     setWindowTitle(next->windowTitle());
 
-    if (!previous && !isVisible() && designPlaced && canPlaceWindows())
-        setGeometry(QRect(designPos, next->size()));
+    // The design position is the client area's, below the menu bar.
+    if (const std::optional<QPoint> at = next->designPosition();
+        !previous && !isVisible() && at && canPlaceWindows())
+        setGeometry(QRect(*at - QPoint(0, bar), m_designSize));
     refit();
     if (isVisible())
         next->show();
@@ -99,8 +111,8 @@ void CalculatorWindow::host(QMainWindow* next)
 
 void CalculatorWindow::letGoOfKeyboard()
 {
-    // A leave of a field checks it; going away with the calculator is none.
-    const QWidget* current = calculator();
+    // A leave of a field checks it; going away with the page is none.
+    const QWidget* current = page();
     if (QWidget* focused = QApplication::focusWidget(); focused && current && current->isAncestorOf(focused))
         focused->clearFocus();
 }
@@ -111,8 +123,8 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
         // The window manager's frame is known from now on.
         m_exposed = true;
         refit();
-    } else if (watched == m_calculator) {
-        // The calculator stands for its window: showing it shows the window,
+    } else if (watched == m_page) {
+        // The page stands for its window: showing it shows the window,
         // closing it closes the window.
         if (event->type() == QEvent::ShowToParent && !isVisible()) {
             show();
@@ -177,36 +189,45 @@ void CalculatorWindow::closeEvent(QCloseEvent* event)
 
 void CalculatorWindow::refit()
 {
-    QMainWindow* calc = calculator();
-    if (!calc)
+    // Showing the page in the window can show the window, which refits.
+    if (!page() || m_refitting)
         return;
+    const QScopedValueRollback refitting(m_refitting, true);
     const QSize size = fitContent();
     fitIntoScreen(size);
-    calc->setFixedSize(size);
     setFixedSize(size);
 }
 
 QSize CalculatorWindow::fitContent()
 {
-    QMainWindow* calc = calculator();
     const QScreen* screen = this->screen();
     const QMargins frame = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize room = screen ? screen->availableGeometry().size().shrunkBy(frame) : m_designSize;
-    QScrollArea* area = scrollerOf(calc);
+    QScrollArea* area = scrollerOf(this);
     if (m_designSize.width() <= room.width() && m_designSize.height() <= room.height()) {
-        if (area)
-            calc->setCentralWidget(area->takeWidget()); // and the scroll area goes
+        if (area) {
+            // The scroll area goes; a widget taken out of it is hidden.
+            setCentralWidget(area->takeWidget());
+            if (isVisible())
+                centralWidget()->show();
+        }
         return m_designSize;
     }
     if (!area) {
-        QWidget* client = calc->takeCentralWidget();
+        QWidget* client = takeCentralWidget();
         area = new QScrollArea;
         area->setObjectName(kScroller);
         area->setFrameShape(QFrame::NoFrame);
         // No Tab stop of its own between the calculator's controls.
         area->setFocusPolicy(Qt::NoFocus);
         area->setWidget(client);
-        calc->setCentralWidget(area);
+        setCentralWidget(area);
+        // In a window on show, shown now, not once the event loop turns: the
+        // keyboard walks shown controls only.
+        if (isVisible()) {
+            client->show();
+            area->show();
+        }
     }
     // The menu bar stays; the client scrolls below it. A scroll bar shown
     // one way takes room the other way, which may call for the second.

@@ -13,22 +13,25 @@
 
 namespace mamekazoe {
 
+class CalculatorPage;
+
 // A main window, so that the desktop and screen readers see a window; the
-// calculator, a main window with its own menu bar, is its central widget.
+// calculator page on show is its central widget, and its menus are on the
+// window's menu bar.
 class CalculatorWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     CalculatorWindow();
 
-    // Makes calculator the content: its title, its fixed size (on a screen
-    // too small for it, as much as the screen holds, the client scrolling
-    // below the menu bar), the keyboard
-    // in its first control. The calculator before it is hidden at once and
-    // deleted once the events in hand are done (its own menu may be running
-    // this). The first calculator's design position, when it has one, is
-    // where the window's client area starts.
-    void host(QMainWindow* calculator);
+    // Makes page the content: its title, its menus, its fixed size plus the
+    // menu bar (on a screen too small for it, as much as the screen holds,
+    // the page scrolling below the menu bar), the keyboard in its first
+    // control. The page before it is hidden at once and deleted once the
+    // events in hand are done (its own menu may be running this). The first
+    // page's design position, when it has one, is where the window's client
+    // area starts.
+    void host(CalculatorPage* page);
 
     // Takes the keyboard from the calculator on show, where it has it, with
     // no leave of a field: a focus move to the next calculator is none, and
@@ -36,8 +39,8 @@ public:
     // its design focus, while this window is active.
     void letGoOfKeyboard();
 
-    // The calculator on show, or null (also while it is being destroyed).
-    QMainWindow* calculator() const { return qobject_cast<QMainWindow*>(m_calculator.data()); }
+    // The page on show, or null (also while it is being destroyed).
+    CalculatorPage* page() const;
 
     // Closed by the user: it only waits to be deleted, with its calculator.
     bool isClosed() const { return m_closed; }
@@ -65,9 +68,9 @@ private:
     void watchScreen(QScreen* screen);
     void keepNormalState();
 
-    // A widget pointer: events reach the filter while the calculator's
-    // children go, when it is a QMainWindow no more.
-    QPointer<QWidget> m_calculator;
+    // A widget pointer: events reach the filter while the page's children
+    // go, when it is a CalculatorPage no more.
+    QPointer<QWidget> m_page;
     QSize m_designSize;
     // The frame's corner where the user put the window, and where the
     // program last moved it (a move to anywhere else is the user's).
@@ -76,6 +79,7 @@ private:
     QPointer<QScreen> m_screen;
     QMetaObject::Connection m_screenWatch;
     bool m_exposed = false;
+    bool m_refitting = false;
     bool m_closed = false;
 };
 

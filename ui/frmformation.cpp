@@ -2,11 +2,8 @@
 
 #include "core/formation.h"
 #include "core/numbers.h"
-#include "ui/calculator.h"
 #include "ui/design.h"
-#include "ui/numericfield.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,7 +17,11 @@
 
 namespace mamekazoe {
 namespace {
-constexpr QRect kClient{3900, 2760, 3345, 7425};
+constexpr CalculatorClient kClient{{3900, 2760, 3345, 7425}, true};
+constexpr CalculatorMenuDesign kMenus{
+    u"他のツール(&T)",
+    {{u"MnuBox", u"ボックス(&B)", Calculator::Box}, {u"MnuMulti", u"マルチ(流し)(&M)", Calculator::Multi}},
+    u"MnuVersion"};
 constexpr int kBoxes = 18;
 constexpr int kBrackets = 8;
 
@@ -80,20 +81,17 @@ int bracketBoxes(const QString& fieldSize)
 }
 } // namespace
 
-FrmFormation::FrmFormation(QWidget* host)
-    : QMainWindow(host)
+FrmFormation::FrmFormation(QWidget* parent)
+    : CalculatorPage(QStringLiteral("FrmFormation"), QStringLiteral("フォーメーション"), kClient, kMenus, parent)
 {
     createControls();
-    createMenus();
     createConnections();
     setTabOrder();
-    load();
 }
 
 void FrmFormation::createControls()
 {
-    QWidget* client = setUpCalculator(this, QStringLiteral("FrmFormation"), QStringLiteral("フォーメーション"), kClient);
-    const Design design(client, kDesign);
+    const Design design(this, kDesign);
     for (std::size_t i = 0; i < Opt式別.size(); ++i)
         Opt式別[i] = design.get<QRadioButton>(QStringLiteral("Opt式別(%1)").arg(i));
     TxtNum馬 = design.get<QLineEdit>(u"TxtNum馬");
@@ -137,23 +135,12 @@ void FrmFormation::createControls()
     Fra馬[2]->hide();
     Chk全選択[2]->hide();
 
-    setUpCalculatorControls({TxtNum馬, u"頭立て"}, Txt金額, CmdCalc, LblAns, Txt総額);
+    setUpShared(TxtNum馬, QStringLiteral("頭立て"),
+                LeaveCheck{2, 18, QStringLiteral("頭数に誤りがあります"), QStringLiteral("エラー"), true}, Txt金額,
+                CmdCalc, LblAns, Txt総額);
 
     Opt式別[0]->setChecked(true);
     Opt式別[0]->setFocus();
-}
-
-void FrmFormation::createMenus()
-{
-    const CalculatorMenus menus = createCalculatorMenus(
-        this, {u"他のツール(&T)",
-               {{u"MnuBox", u"ボックス(&B)", Calculator::Box}, {u"MnuMulti", u"マルチ(流し)(&M)", Calculator::Multi}},
-               u"MnuVersion"});
-    MnuBox = menus.switchItems[0];
-    MnuMulti = menus.switchItems[1];
-    MnuCopyPaste = menus.MnuCopyPaste;
-    MnuVersion = menus.version;
-    placeCalculator(this, kClient);
 }
 
 void FrmFormation::createConnections()
@@ -170,12 +157,6 @@ void FrmFormation::createConnections()
     connect(TxtNum馬, &QLineEdit::textChanged, this, &FrmFormation::fieldSizeChange);
     for (int c = 0; c < 3; ++c)
         connect(Chk全選択[c], &QCheckBox::clicked, this, [this, c](bool ticked) { selectAllClick(c, ticked); });
-    connect(CmdCalc, &QPushButton::clicked, this, &FrmFormation::calculate);
-    new NumericField(TxtNum馬, [this] { calculate(); },
-                     LeaveCheck{2, 18, QStringLiteral("頭数に誤りがあります"), QStringLiteral("エラー"), true});
-    new NumericField(Txt金額, [this] { calculate(); },
-                     LeaveCheck{100, 99000, QStringLiteral("金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"),
-                                QStringLiteral("エラー"), false});
 }
 
 void FrmFormation::setTabOrder()
@@ -193,11 +174,6 @@ void FrmFormation::setTabOrder()
     order.push_back(CmdCalc);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-void FrmFormation::load()
-{
-    Num馬 = 18;
 }
 
 void FrmFormation::betTypeClick(int index)
@@ -294,7 +270,7 @@ void FrmFormation::calculate()
         break;
     }
     // The focus stays where it is.
-    if (showResults(LblAns, Txt総額, count, Txt金額->text()))
+    if (showResults(count))
         DispClip();
 }
 
@@ -315,13 +291,13 @@ void FrmFormation::DispClip()
     if (!Fra馬[2]->isHidden())
         text += u"\r\n" + QString::fromUtf16(kLineLabels[2]) + tickedNumbers(2);
     text += u"\r\n各" + Txt金額->text() + u"円";
-    publishBetText(text, LblAns->text(), Txt総額->text());
+    publishBetText(text);
 }
 
 bool FrmFormation::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
+        return CalculatorPage::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     // Enter on a box calculates, as in the fields: a keyboard user ticking
     // boxes need not walk to 計算！ past the rest of the columns.
@@ -331,7 +307,7 @@ bool FrmFormation::eventFilter(QObject* watched, QEvent* event)
     }
     // Up and Down move within a column of boxes, as in a list.
     if (key != Qt::Key_Up && key != Qt::Key_Down)
-        return QMainWindow::eventFilter(watched, event);
+        return CalculatorPage::eventFilter(watched, event);
     for (const auto& column : Chk馬) {
         const auto at = std::find(column.begin() + 1, column.end(), watched);
         if (at == column.end())
@@ -342,7 +318,7 @@ bool FrmFormation::eventFilter(QObject* watched, QEvent* event)
             column[next]->setFocus(Qt::TabFocusReason);
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return CalculatorPage::eventFilter(watched, event);
 }
 
 } // namespace mamekazoe

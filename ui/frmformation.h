@@ -2,12 +2,11 @@
 // The formation calculator: up to three columns of ticked horse numbers
 // (bracket numbers for 枠連), each distinct ticket counted once.
 #include "core/table.h"
+#include "ui/calculatorpage.h"
 
-#include <QMainWindow>
 #include <array>
 #include <cstdint>
 
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -18,25 +17,22 @@ class QRadioButton;
 
 namespace mamekazoe {
 
-class FrmFormation : public QMainWindow {
+class FrmFormation : public CalculatorPage {
     Q_OBJECT
 
 public:
-    // Without a host, a window of its own; with one, content of the host from
-    // the start (the calculator window's).
-    explicit FrmFormation(QWidget* host = nullptr);
+    explicit FrmFormation(QWidget* parent = nullptr);
 
     std::int16_t num馬() const { return Num馬; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void calculate() override;
 
 private:
     void createControls();
-    void createMenus();
     void createConnections();
     void setTabOrder();
-    void load();
 
     void betTypeClick(int index);
     void fieldSizeChange();
@@ -44,7 +40,6 @@ private:
     void selectAllClick(int column, bool ticked);
     void ClrChkBox();
     void showBoxes(int count);
-    void calculate();
     void DispClip();
     QString tickedNumbers(int column) const;
 
@@ -62,11 +57,6 @@ private:
     QPushButton* CmdCalc = nullptr;
     QLabel* LblAns = nullptr;
     QLabel* Txt総額 = nullptr;
-
-    QAction* MnuBox = nullptr;
-    QAction* MnuMulti = nullptr;
-    QAction* MnuCopyPaste = nullptr;
-    QAction* MnuVersion = nullptr;
 };
 
 } // namespace mamekazoe

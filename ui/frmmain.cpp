@@ -2,12 +2,9 @@
 
 #include "core/box.h"
 #include "core/numbers.h"
-#include "ui/calculator.h"
 #include "ui/design.h"
 #include "ui/module1.h"
-#include "ui/numericfield.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +14,12 @@
 namespace mamekazoe {
 namespace {
 // Twips: the client area below the menu bar, and its place on the screen.
-constexpr QRect kClient{1890, 2025, 3915, 2625};
+constexpr CalculatorClient kClient{{1890, 2025, 3915, 2625}, true};
+
+constexpr CalculatorMenuDesign kMenus{u"他のツール(&E)",
+                                      {{u"MnuFormation", u"フォーメーション(&F)", Calculator::Formation},
+                                       {u"MnuMulti", u"マルチ(流し)(&M)", Calculator::Multi}},
+                                      u"MenuVersion"};
 
 // Twips; the option buttons are placed inside Fra式別. Table order is the
 // focus order.
@@ -39,18 +41,16 @@ constexpr DesignRow kDesign[] = {
 
 } // namespace
 
-FrmMain::FrmMain(QWidget* host)
-    : QMainWindow(host)
+FrmMain::FrmMain(QWidget* parent)
+    : CalculatorPage(QStringLiteral("FrmMain"), QStringLiteral("ボックス"), kClient, kMenus, parent)
 {
     createControls();
-    createMenus();
     createConnections();
 }
 
 void FrmMain::createControls()
 {
-    QWidget* client = setUpCalculator(this, QStringLiteral("FrmMain"), QStringLiteral("ボックス"), kClient);
-    const Design design(client, kDesign);
+    const Design design(this, kDesign);
     for (std::size_t i = 0; i < Opt式別.size(); ++i)
         Opt式別[i] = design.get<QRadioButton>(QStringLiteral("Opt式別(%1)").arg(i));
     TxtLeft = design.get<QLineEdit>(u"TxtLeft");
@@ -59,24 +59,13 @@ void FrmMain::createControls()
     LblAns = design.get<QLabel>(u"LblAns");
     Lbl総額 = design.get<QLabel>(u"Lbl総額");
 
-    setUpCalculatorControls({TxtLeft, u"頭BOX"}, Txt金額, CmdCalc, LblAns, Lbl総額);
+    setUpShared(TxtLeft, QStringLiteral("頭BOX"),
+                LeaveCheck{2, 18, QStringLiteral("点数に間違いがあります。\r\n2～18の範囲でお願いします"),
+                           QStringLiteral("入力エラー"), true},
+                Txt金額, CmdCalc, LblAns, Lbl総額);
 
     Opt式別[0]->setChecked(true);
     Opt式別[0]->setFocus();
-}
-
-void FrmMain::createMenus()
-{
-    const CalculatorMenus menus = createCalculatorMenus(
-        this, {u"他のツール(&E)",
-               {{u"MnuFormation", u"フォーメーション(&F)", Calculator::Formation},
-                {u"MnuMulti", u"マルチ(流し)(&M)", Calculator::Multi}},
-               u"MenuVersion"});
-    MnuFormation = menus.switchItems[0];
-    MnuMulti = menus.switchItems[1];
-    MnuCopyPaste = menus.MnuCopyPaste;
-    MenuVersion = menus.version;
-    placeCalculator(this, kClient);
 }
 
 void FrmMain::createConnections()
@@ -84,13 +73,6 @@ void FrmMain::createConnections()
     // The group holds the selection: a click or a selection made from code
     // changes it, and the calculation reads it.
     m_family = optionGroup(QStringLiteral("Opt式別"), Opt式別);
-    connect(CmdCalc, &QPushButton::clicked, this, &FrmMain::calculate);
-    new NumericField(TxtLeft, [this] { calculate(); },
-                     LeaveCheck{2, 18, QStringLiteral("点数に間違いがあります。\r\n2～18の範囲でお願いします"),
-                                QStringLiteral("入力エラー"), true});
-    new NumericField(Txt金額, [this] { calculate(); },
-                     LeaveCheck{100, 99000, QStringLiteral("金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"),
-                                QStringLiteral("エラー"), false});
 }
 
 std::int16_t FrmMain::selType() const
@@ -106,13 +88,12 @@ void FrmMain::calculate()
     const QString label = QString::fromUtf8(BoxLabel(family));
     if (count)
         Module1::setClipText(label);
-    const bool priced = showResults(LblAns, Lbl総額, count, Txt金額->text());
+    const bool priced = showResults(count);
     TxtLeft->setFocus(Qt::OtherFocusReason);
 
     // Without a total there is nothing sound to copy.
     if (priced)
-        publishBetText(label + TxtLeft->text() + u"頭ボックス 各" + Txt金額->text() + u"円", LblAns->text(),
-                       Lbl総額->text());
+        publishBetText(label + TxtLeft->text() + u"頭ボックス 各" + Txt金額->text() + u"円");
 }
 
 } // namespace mamekazoe

@@ -1,10 +1,10 @@
 #pragma once
-// The box calculator, the window the tool starts with.
-#include <QMainWindow>
+// The box calculator, the page the tool starts with.
+#include "ui/calculatorpage.h"
+
 #include <array>
 #include <cstdint>
 
-class QAction;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -13,23 +13,21 @@ class QRadioButton;
 
 namespace mamekazoe {
 
-class FrmMain : public QMainWindow {
+class FrmMain : public CalculatorPage {
     Q_OBJECT
 
 public:
-    // Without a host, a window of its own; with one, content of the host from
-    // the start (the calculator window's).
-    explicit FrmMain(QWidget* host = nullptr);
+    explicit FrmMain(QWidget* parent = nullptr);
 
     // The selected bet family, the index of the selected Opt式別 button.
     std::int16_t selType() const;
 
+protected:
+    void calculate() override;
+
 private:
     void createControls();
-    void createMenus();
     void createConnections();
-
-    void calculate();
 
     std::array<QRadioButton*, 4> Opt式別{};
     QButtonGroup* m_family = nullptr; // Opt式別 by index
@@ -38,11 +36,6 @@ private:
     QPushButton* CmdCalc = nullptr;
     QLabel* LblAns = nullptr;
     QLabel* Lbl総額 = nullptr;
-
-    QAction* MnuFormation = nullptr;
-    QAction* MnuMulti = nullptr;
-    QAction* MnuCopyPaste = nullptr;
-    QAction* MenuVersion = nullptr;
 };
 
 } // namespace mamekazoe

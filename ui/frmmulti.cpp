@@ -2,13 +2,10 @@
 
 #include "core/multi.h"
 #include "core/numbers.h"
-#include "ui/calculator.h"
 #include "ui/design.h"
 #include "ui/message.h"
 #include "ui/module1.h"
-#include "ui/numericfield.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -20,7 +17,12 @@ namespace mamekazoe {
 namespace {
 // Twips; only the size is used: the window always takes the position of
 // the calculator it is opened from.
-constexpr QRect kClient{0, 0, 4215, 2640};
+constexpr CalculatorClient kClient{{0, 0, 4215, 2640}, false};
+
+constexpr CalculatorMenuDesign kMenus{u"他のツール(&E)",
+                                      {{u"MnuBox", u"ボックス(&B)", Calculator::Box},
+                                       {u"MnuFormation", u"フォーメーション(&F)", Calculator::Formation}},
+                                      u"MnuVersion"};
 
 // Twips; the option buttons are placed inside their frames. Table order is
 // the focus order.
@@ -30,11 +32,11 @@ constexpr DesignRow kDesign[] = {
     {u"Optマルチ(1)", Kind::Option, u"Frame1", u"3連単", 960, 240, 855, 180},
     {u"Frame2", Kind::Frame, nullptr, u"軸数", 2160, 120, 1935, 615},
     {u"Opt軸数(0)", Kind::Option, u"Frame2", u"軸1頭", 120, 240, 855, 180},
-    // 60 twips right of its drawn place: the first caption ends where this
-    // button's circle began with the fonts here.
+    // At 1020, not 960: with the Japanese fonts here the first caption ends
+    // where a circle at 960 would begin.
     {u"Opt軸数(1)", Kind::Option, u"Frame2", u"軸2頭", 1020, 240, 855, 180},
-    // Both row labels start 120 twips further left than drawn, so that
-    // 相手の数： ends where its field begins instead of running under it.
+    // Both row labels start at 120, so that 相手の数： ends where its field
+    // begins instead of running under it.
     {u"Label2", Kind::Label, nullptr, u"相手の数：", 120, 1080, 960, 255},
     {u"TxtNum馬", Kind::Text, nullptr, u"17", 1080, 1080, 615, 270, {}, DesignFlag::RightAlign, 2},
     {u"Label1", Kind::Label, nullptr, u"頭", 1800, 1080, 375, 255},
@@ -48,18 +50,16 @@ constexpr DesignRow kDesign[] = {
 };
 } // namespace
 
-FrmMulti::FrmMulti(QWidget* host)
-    : QMainWindow(host)
+FrmMulti::FrmMulti(QWidget* parent)
+    : CalculatorPage(QStringLiteral("FrmMulti"), QStringLiteral("マルチ(流し)"), kClient, kMenus, parent)
 {
     createControls();
-    createMenus();
     createConnections();
 }
 
 void FrmMulti::createControls()
 {
-    QWidget* client = setUpCalculator(this, QStringLiteral("FrmMulti"), QStringLiteral("マルチ(流し)"), kClient);
-    const Design design(client, kDesign);
+    const Design design(this, kDesign);
     for (int i = 0; i < 2; ++i) {
         Optマルチ[i] = design.get<QRadioButton>(QStringLiteral("Optマルチ(%1)").arg(i));
         Opt軸数[i] = design.get<QRadioButton>(QStringLiteral("Opt軸数(%1)").arg(i));
@@ -71,27 +71,14 @@ void FrmMulti::createControls()
     LblAns = design.get<QLabel>(u"LblAns");
     Lbl総額 = design.get<QLabel>(u"Lbl総額");
 
-    setUpCalculatorControls({TxtNum馬, u"相手の数"}, Txt金額, CmdCalc, LblAns, Lbl総額);
+    // The range of the horse count depends on the mode; the calculation checks it.
+    setUpShared(TxtNum馬, QStringLiteral("相手の数"), std::nullopt, Txt金額, CmdCalc, LblAns, Lbl総額);
 
     // The design values; set before the connections, so no rule runs.
     Optマルチ[1]->setChecked(true);
     Opt軸数[0]->setChecked(true);
     Chkマルチ->setChecked(true);
     Optマルチ[1]->setFocus();
-}
-
-void FrmMulti::createMenus()
-{
-    const CalculatorMenus menus = createCalculatorMenus(
-        this, {u"他のツール(&E)",
-               {{u"MnuBox", u"ボックス(&B)", Calculator::Box},
-                {u"MnuFormation", u"フォーメーション(&F)", Calculator::Formation}},
-               u"MnuVersion"});
-    MnuBox = menus.switchItems[0];
-    MnuFormation = menus.switchItems[1];
-    MnuCopyPaste = menus.MnuCopyPaste;
-    MnuVersion = menus.version;
-    fixCalculatorSize(this);
 }
 
 void FrmMulti::createConnections()
@@ -108,12 +95,6 @@ void FrmMulti::createConnections()
         if (checked)
             axisClick(id);
     });
-    connect(CmdCalc, &QPushButton::clicked, this, &FrmMulti::calculate);
-    // The range of the horse count depends on the mode; the calculation checks it.
-    new NumericField(TxtNum馬, [this] { calculate(); });
-    new NumericField(Txt金額, [this] { calculate(); },
-                     LeaveCheck{100, 99000, QStringLiteral("金額に誤りがあります。\r\n100～99000円の範囲でお願いします。"),
-                                QStringLiteral("エラー"), false});
 }
 
 void FrmMulti::betTypeClick(int index)
@@ -166,13 +147,12 @@ void FrmMulti::calculate()
     const bool multi = Chkマルチ->isChecked();
     const QString prefix = QString::fromUtf8(MultiPrefix(betType, axisCount, multi));
     Module1::setClipText(prefix);
-    const bool priced = showResults(LblAns, Lbl総額, MultiCount(betType, axisCount, multi, n), Txt金額->text());
+    const bool priced = showResults(MultiCount(betType, axisCount, multi, n));
     ControlSet(TxtNum馬);
 
     // Without a total there is nothing sound to copy.
     if (priced)
-        publishBetText(prefix + TxtNum馬->text() + u"頭流し 各" + Txt金額->text() + u"円", LblAns->text(),
-                       Lbl総額->text());
+        publishBetText(prefix + TxtNum馬->text() + u"頭流し 各" + Txt金額->text() + u"円");
 }
 
 } // namespace mamekazoe

@@ -1,10 +1,10 @@
 #pragma once
 // The multi (nagashi) calculator: one or two axis horses against a number
 // of other horses, for 馬単 and 3連単, with or without マルチ.
-#include <QMainWindow>
+#include "ui/calculatorpage.h"
+
 #include <array>
 
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -14,22 +14,21 @@ class QRadioButton;
 
 namespace mamekazoe {
 
-class FrmMulti : public QMainWindow {
+class FrmMulti : public CalculatorPage {
     Q_OBJECT
 
 public:
-    // Without a host, a window of its own; with one, content of the host from
-    // the start (the calculator window's).
-    explicit FrmMulti(QWidget* host = nullptr);
+    explicit FrmMulti(QWidget* parent = nullptr);
+
+protected:
+    void calculate() override;
 
 private:
     void createControls();
-    void createMenus();
     void createConnections();
 
     void betTypeClick(int index);
     void axisClick(int index);
-    void calculate();
 
     std::array<QRadioButton*, 2> Optマルチ{};
     std::array<QRadioButton*, 2> Opt軸数{};
@@ -41,11 +40,6 @@ private:
     QPushButton* CmdCalc = nullptr;
     QLabel* LblAns = nullptr;
     QLabel* Lbl総額 = nullptr;
-
-    QAction* MnuBox = nullptr;
-    QAction* MnuFormation = nullptr;
-    QAction* MnuCopyPaste = nullptr;
-    QAction* MnuVersion = nullptr;
 };
 
 } // namespace mamekazoe

@@ -8,11 +8,11 @@
 #include "ui/frmmain.h"
 #include "ui/frmmulti.h"
 #include "ui/frmversion.h"
+#include "ui/keyboardkeeper.h"
 #include "ui/module1.h"
 #include "ui/warmup.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -22,16 +22,17 @@
 
 namespace mamekazoe::Windows {
 namespace {
-// QPointer clears itself when a closed window is deleted.
-QPointer<FrmMain> g_frmMain;
-QPointer<FrmMulti> g_frmMulti;
-QPointer<FrmFormation> g_frmFormation;
-QPointer<FrmClipBoard> g_frmClipBoard;
+// The two windows that outlive a switch; the calculator on show is the
+// calculator window's page. QPointer clears itself when a closed window is
+// deleted.
 QPointer<CalculatorWindow> g_calculatorWindow;
+QPointer<FrmClipBoard> g_frmClipBoard;
 
 // Runs an action once, after the events in hand, when its window has first
 // been exposed (mapped and ready to paint).
 class AfterFirstExpose : public QObject {
+    Q_OBJECT
+
 public:
     AfterFirstExpose(QWindow* window, std::function<void()> action)
         : QObject(window)
@@ -60,103 +61,40 @@ CalculatorWindow* liveCalculatorWindow()
     return g_calculatorWindow && !g_calculatorWindow->isClosed() ? g_calculatorWindow.data() : nullptr;
 }
 
-// The bet text window comes up without taking the keyboard from the
-// calculator: X11 window managers honour WA_ShowWithoutActivating, Wayland
-// compositors decide alone and mostly activate a new window. Where one
-// does, the activation goes back to the calculator window at once
-// (xdg-activation under Wayland; the compositor may only mark it urgent,
-// as sway does by default, or have no such protocol, as weston 10). Keys
-// the bet text window gets meanwhile were typed on in the calculator: they
-// go to the control that had the keyboard there, until a second passes
-// without one or the user clicks into the bet text window.
-class KeyboardKeeper : public QObject {
-    Q_OBJECT
-
-public:
-    explicit KeyboardKeeper(QWidget* clip)
-        : QObject(clip)
-        , m_clip(clip)
-    {
-        clip->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardKeeper::focusWindowChanged);
-        m_expiry.setSingleShot(true);
-        m_expiry.setInterval(1000);
-        connect(&m_expiry, &QTimer::timeout, this, [this] { stopWatching(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_clip && event->type() == QEvent::Show) {
-            QWindow* focus = QGuiApplication::focusWindow();
-            m_calculator = focus && focus != m_clip->windowHandle() ? focus : nullptr;
-            m_typingTo = m_calculator ? QApplication::focusWidget() : nullptr;
-            if (QWindow* handle = m_clip->windowHandle())
-                handle->installEventFilter(this);
-            m_expiry.start();
-        } else if (watched == m_clip->windowHandle() && event->type() == QEvent::MouseButtonPress) {
-            stopWatching();
-        } else if (watched == m_clip->windowHandle() &&
-                   (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-            if (!m_typingTo) {
-                stopWatching();
-                return false;
-            }
-            const auto* key = static_cast<QKeyEvent*>(event);
-            QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                            key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
-            QPointer<QWidget> target = m_typingTo;
-            QCoreApplication::sendEvent(target, &typed);
-            m_expiry.start();
-            if (QWindow* calculator = target ? target->window()->windowHandle() : nullptr; calculator && !calculator->isActive())
-                calculator->requestActivate();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    void focusWindowChanged(QWindow* now)
-    {
-        if (!m_calculator || !now || now != m_clip->windowHandle())
-            return;
-        QPointer<QWindow> calculator = std::exchange(m_calculator, nullptr);
-        calculator->requestActivate();
-    }
-
-    void stopWatching()
-    {
-        m_calculator = nullptr;
-        m_typingTo = nullptr;
-    }
-
-    QWidget* m_clip;
-    QPointer<QWindow> m_calculator;
-    QPointer<QWidget> m_typingTo;
-    QTimer m_expiry;
-};
-
-// A calculator counts as open while it is the content of the calculator
-// window; one switched away from waits there only to be deleted.
+// The calculator of that kind on show, or null.
 template <typename T>
-T* open(const QPointer<T>& slot)
+T* open()
 {
     const CalculatorWindow* window = liveCalculatorWindow();
-    return slot && window && window->calculator() == slot ? slot.data() : nullptr;
+    return window ? qobject_cast<T*>(window->page()) : nullptr;
+}
+
+void showBetText(const QString& countText, const QString& totalText)
+{
+    FrmClipBoard* clip = frmClipBoard();
+    clip->DispMessage(countText, totalText);
+    clip->showWithoutFocus();
 }
 
 // Loading a calculator puts it into the calculator window, in place of the
 // one there: only one is ever loaded.
 template <typename T>
-T* loadCalculator(QPointer<T>& slot)
+T* loadCalculator()
 {
-    if (!open(slot)) {
-        CalculatorWindow* window = calculatorWindow();
-        window->letGoOfKeyboard();
-        slot = new T(window);
-        window->host(slot);
-    }
-    return slot;
+    if (T* page = open<T>())
+        return page;
+    CalculatorWindow* window = calculatorWindow();
+    window->letGoOfKeyboard();
+    auto* page = new T(window);
+    QObject::connect(page, &CalculatorPage::switchRequested, page,
+                     [page](Calculator target) { switchCalculator(page, target); });
+    QObject::connect(page, &CalculatorPage::versionRequested, page, [page] { showVersion(page); });
+    QObject::connect(page, &CalculatorPage::betTextReady, page,
+                     [](const QString&, const QString& countText, const QString& totalText) {
+                         showBetText(countText, totalText);
+                     });
+    window->host(page);
+    return page;
 }
 
 } // namespace
@@ -184,9 +122,9 @@ CalculatorWindow* calculatorWindow()
     return g_calculatorWindow;
 }
 
-FrmMain* frmMain() { return loadCalculator(g_frmMain); }
-FrmMulti* frmMulti() { return loadCalculator(g_frmMulti); }
-FrmFormation* frmFormation() { return loadCalculator(g_frmFormation); }
+FrmMain* frmMain() { return loadCalculator<FrmMain>(); }
+FrmMulti* frmMulti() { return loadCalculator<FrmMulti>(); }
+FrmFormation* frmFormation() { return loadCalculator<FrmFormation>(); }
 FrmClipBoard* frmClipBoard()
 {
     if (!g_frmClipBoard) {
@@ -200,16 +138,11 @@ FrmClipBoard* frmClipBoard()
     return g_frmClipBoard;
 }
 
-FrmMain* openFrmMain() { return open(g_frmMain); }
-FrmMulti* openFrmMulti() { return open(g_frmMulti); }
-FrmFormation* openFrmFormation() { return open(g_frmFormation); }
-FrmClipBoard* openFrmClipBoard() { return g_frmClipBoard; }
-
 void switchCalculator(QWidget* current, Calculator target)
 {
     // Only the calculator on show switches; the window stays where it is.
     const CalculatorWindow* window = liveCalculatorWindow();
-    if (!current || !window || window->calculator() != current)
+    if (!current || !window || window->page() != current)
         return;
     switch (target) {
     case Calculator::Box:

@@ -1,7 +1,9 @@
 #pragma once
 // One access point per window kind: each kind exists at most once, is
-// created from its design on first use and is gone once it is closed.
-#include "ui/calculator.h"
+// created from its design on first use and is gone once it is closed. The
+// calculators ask for what crosses windows by signal (a switch, the About
+// window, a bet text to show); the pages are connected here as they load.
+#include "ui/calculatorpage.h"
 
 class QWidget;
 
@@ -31,12 +33,6 @@ FrmMain* frmMain();
 FrmMulti* frmMulti();
 FrmFormation* frmFormation();
 FrmClipBoard* frmClipBoard();
-
-// The open window of the kind, or null; loads nothing.
-FrmMain* openFrmMain();
-FrmMulti* openFrmMulti();
-FrmFormation* openFrmFormation();
-FrmClipBoard* openFrmClipBoard();
 
 // From the calculator current to a fresh target in the same window, which
 // keeps its place and takes the target's title, menus and size; current is

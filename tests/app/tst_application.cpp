@@ -1,6 +1,7 @@
 // setUpApplication(): the windows look as they did without it, the fonts
 // asked for are installed ones, and the menus stay in the window.
 #include "ui/application.h"
+#include "ui/calculatorwindow.h"
 #include "ui/design.h"
 #include "ui/frmclipboard.h"
 #include "ui/frmformation.h"
@@ -137,7 +138,8 @@ private slots:
     void menusStayInTheWindow()
     {
         QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
-        FrmMain w;
+        CalculatorWindow w;
+        w.host(new FrmMain(&w));
         QVERIFY(!w.menuBar()->isNativeMenuBar());
     }
 

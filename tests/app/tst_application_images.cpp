@@ -1,6 +1,7 @@
 // Building the box window reads no image file: reading one loads every
 // image-format plugin, a cost paid before the window first shows.
 #include "ui/application.h"
+#include "ui/calculatorwindow.h"
 #include "ui/frmmain.h"
 
 #include <QApplication>
@@ -27,7 +28,8 @@ private slots:
             QSKIP("needs /proc");
         QVERIFY(!imagePluginLoaded());
         mamekazoe::setUpApplication();
-        mamekazoe::FrmMain w;
+        mamekazoe::CalculatorWindow w;
+        w.host(new mamekazoe::FrmMain(&w));
         w.ensurePolished();
         QVERIFY(!imagePluginLoaded());
     }

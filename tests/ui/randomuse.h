@@ -63,7 +63,7 @@ public:
     // is open.
     static bool closeBetTextWindow()
     {
-        mamekazoe::FrmClipBoard* clip = mamekazoe::Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         if (!clip)
             return false;
         clip->close();

@@ -151,7 +151,7 @@ private slots:
                 clickMark(child<QCheckBox>(window, u"Chk全選択%1"_s.arg(c)));
         }
         QTest::mouseClick(child<QPushButton>(window, u"CmdCalc"_s), Qt::LeftButton);
-        FrmClipBoard* clip = Windows::openFrmClipBoard();
+        FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip);
         QVERIFY(QTest::qWaitForWindowExposed(clip));
         QVERIFY(clip->text().endsWith(ending));

@@ -122,7 +122,7 @@ private slots:
     {
         const qint64 compiledIn = mamekazoe::appIcon().cacheKey();
         Windows::startUp();
-        QWidget* box = Windows::openFrmMain();
+        QWidget* box = openFrmMain();
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
         if (MAMEKAZOE_THEME_HAS_ICON) {

@@ -169,7 +169,7 @@ private slots:
         // Closed, it is gone; the next use builds it anew at its design place.
         first->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Windows::openFrmClipBoard());
+        QVERIFY(!openFrmClipBoard());
         FrmClipBoard* fresh = shownWith(u"c"_s, u"3点"_s, u"300円"_s);
         QCOMPARE(fresh->geometry(), mamekazoe::twipsRect(8295, 1545, 3750, 1830));
         QCOMPARE(fresh->text(), u"c\n\n3点    300円"_s);

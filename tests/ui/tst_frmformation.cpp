@@ -72,7 +72,7 @@ private:
     {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Windows::openFrmFormation());
+        QVERIFY(!openFrmFormation());
     }
 
     // On the check mark itself: a short caption leaves the middle of the
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(txt総額()->text(), total);
         QCOMPARE(QApplication::focusWidget(), txt金額());
         QCOMPARE(log.messages.size(), 0);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         if (!betTextBuilt) {
             QCOMPARE(Module1::ClipText(), u"before"_s);
             QVERIFY(!clip);
@@ -252,7 +252,7 @@ private slots:
         tick(1, {1, 2});
         tick(2, {1, 2, 3});
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip);
         QCOMPARE(Module1::ClipText(), u"1着(1番目): 1番、2番、\r\n2着(2番目): 1番、2番、3番、\r\n各100円"_s);
         QCOMPARE(clip->text(), u"1着(1番目): 1番、2番、\n2着(2番目): 1番、2番、3番、\n各100円\n\n3点    300円"_s);
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(lblAns()->text(), u"エラー"_s);
         QCOMPARE(txt総額()->text(), u"頭数を確認"_s);
         QCOMPARE(Module1::ClipText(), u"before"_s);
-        QVERIFY(!Windows::openFrmClipBoard());
+        QVERIFY(!openFrmClipBoard());
     }
 
     void selectAllTicksUpToNumUma_data()
@@ -507,12 +507,12 @@ private slots:
         QCOMPARE(lblAns()->text(), u"2点"_s);
         QCOMPARE(txt総額()->text(), u"200円"_s);
         QCOMPARE(Module1::ClipText(), u"old"_s);
-        QVERIFY(!Windows::openFrmClipBoard());
+        QVERIFY(!openFrmClipBoard());
 
         // A window filled while the switch was on keeps its text.
         mnuCopyPaste()->trigger();
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip);
         const QString filled = clip->text();
         mnuCopyPaste()->trigger();

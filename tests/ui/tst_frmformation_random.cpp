@@ -298,7 +298,7 @@ private slots:
                 return;
             if (!check(Module1::ClipText() == model.clipText, u"ClipText "_s + Module1::ClipText()))
                 return;
-            mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+            mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
             if (!check(bool(clip) == model.clipWindow.has_value(), u"bet text window open"_s))
                 return;
             if (clip && !check(clip->isVisible() && clip->text() == *model.clipWindow, u"window "_s + clip->text()))

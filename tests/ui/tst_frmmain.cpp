@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(lbl総額()->text(), total);
         QCOMPARE(log.messages.size(), 0);
         QCOMPARE(QApplication::focusWidget(), txtLeft());
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         if (betText.isEmpty()) {
             QVERIFY(!clip);
         } else {
@@ -130,7 +130,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(w, u"CmdCalc"_s), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"30点"_s);
         QCOMPARE(Module1::ClipText(), u"馬単"_s);
-        QVERIFY(!Windows::openFrmClipBoard());
+        QVERIFY(!openFrmClipBoard());
     }
 
     void enterInAmountSelectsHorseCount()
@@ -208,7 +208,7 @@ private slots:
         item->trigger();
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Windows::openFrmMain());
+        QVERIFY(!openFrmMain());
         w = Windows::frmMain();
         QVERIFY(mnuCopyPaste()->isChecked());
         QCOMPARE(txtLeft()->text(), u"6"_s);
@@ -218,11 +218,11 @@ private slots:
     {
         mnuCopyPaste()->trigger();
         QTest::keyClick(txtLeft(), Qt::Key_Return);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip);
         typeInto(txtLeft(), u"7"_s);
         QTest::keyClick(txtLeft(), Qt::Key_Return);
-        QCOMPARE(Windows::openFrmClipBoard(), clip);
+        QCOMPARE(openFrmClipBoard(), clip);
         QCOMPARE(clip->text(), u"馬連・枠連・ワイド7頭ボックス 各100円\n\n21点    2,100円"_s);
 
         // Switched off, the window keeps the old text; the results still change.
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), txtLeft());
         QTest::keyClick(txtLeft(), Qt::Key_6);
         QTest::keyClick(txtLeft(), Qt::Key_Return);
-        QVERIFY(Windows::openFrmClipBoard());
+        QVERIFY(openFrmClipBoard());
         QCOMPARE(QApplication::activeWindow(), w->window());
         QCOMPARE(QApplication::focusWidget(), txtLeft());
         // Typing goes on in the calculator at once.

@@ -86,7 +86,7 @@ private slots:
                 copyPaste->trigger();
                 break;
             case 7:
-                if (Windows::openFrmClipBoard() && r.pick(3) == 0)
+                if (openFrmClipBoard() && r.pick(3) == 0)
                     RandomUse::closeBetTextWindow();
                 break;
             case 8:

@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(lblAns()->text(), count);
         QCOMPARE(lbl総額()->text(), total);
         QCOMPARE(Module1::ClipText(), betText);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());
         QCOMPARE(clip->text(), betText + u"\n\n"_s + count + u"    "_s + total);
         QCOMPARE(QApplication::activeWindow(), w->window());
@@ -343,7 +343,7 @@ private slots:
         open();
         mnuCopyPaste()->trigger();
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip);
         QCOMPARE(clip->text(), kFreshWindowText);
 
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(lblAns()->text(), u"816点"_s);
         QCOMPARE(lbl総額()->text(), u"81,600円"_s);
         QCOMPARE(Module1::ClipText(), kFreshBetText);
-        QCOMPARE(Windows::openFrmClipBoard(), clip);
+        QCOMPARE(openFrmClipBoard(), clip);
         QCOMPARE(clip->text(), kFreshWindowText);
         QCOMPARE(txtNum馬()->text(), horses);
         checkFocusInHorseCount();
@@ -408,7 +408,7 @@ private slots:
         open();
         mnuCopyPaste()->trigger();
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip);
         QCOMPARE(clip->text(), kFreshWindowText);
 
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(messages[0].title, u"エラー"_s);
         QCOMPARE(messages[0].text, kAmountMessage);
         QCOMPARE(totalsAtMessage, QStringList{total});
-        QCOMPARE(Windows::openFrmClipBoard(), clip);
+        QCOMPARE(openFrmClipBoard(), clip);
         if (betText.isEmpty()) {
             QCOMPARE(Module1::ClipText(), u"3連単 軸1頭マルチ "_s);
             QCOMPARE(clip->text(), kFreshWindowText);
@@ -569,7 +569,7 @@ private slots:
             QCOMPARE(lblAns()->text(), u"816点"_s);
             QCOMPARE(lbl総額()->text(), u"81,600円"_s);
             QCOMPARE(Module1::ClipText(), kFreshBetText);
-            QCOMPARE(Windows::openFrmClipBoard()->text(), kFreshWindowText);
+            QCOMPARE(openFrmClipBoard()->text(), kFreshWindowText);
         }
         // The choices are read at the next calculation: multi is off now.
         QVERIFY(!chkマルチ()->isChecked());
@@ -587,13 +587,13 @@ private slots:
         QTest::mouseClick(cmdCalc(), Qt::LeftButton);
         QCOMPARE(lblAns()->text(), u"816点"_s);
         QCOMPARE(Module1::ClipText(), u"3連単 軸1頭マルチ "_s);
-        QVERIFY(!Windows::openFrmClipBoard());
+        QVERIFY(!openFrmClipBoard());
 
         // On: the window comes up with the bet text, the focus stays here.
         mnuCopyPaste()->trigger();
         typeIntoCut(txtNum馬(), u"3"_s);
         QTest::keyClick(txtNum馬(), Qt::Key_Return);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());
         const QString shown = u"3連単 軸1頭マルチ 3頭流し 各100円\n\n18点    1,800円"_s;
         QCOMPARE(clip->text(), shown);
@@ -625,9 +625,9 @@ private slots:
         open();
         child<QAction>(w, item)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!Windows::openFrmMulti());
-        QWidget* next = target == u"FrmMain"_s ? static_cast<QWidget*>(Windows::openFrmMain())
-                                               : static_cast<QWidget*>(Windows::openFrmFormation());
+        QVERIFY(!openFrmMulti());
+        QWidget* next = target == u"FrmMain"_s ? static_cast<QWidget*>(openFrmMain())
+                                               : static_cast<QWidget*>(openFrmFormation());
         QVERIFY(next && next->isVisible());
         QCOMPARE(next->objectName(), target);
     }
@@ -639,7 +639,7 @@ private slots:
         closeNextModal([&seenName](QWidget* modal) { seenName = modal->objectName(); });
         child<QAction>(w, u"MnuVersion"_s)->trigger();
         QCOMPARE(seenName, u"FrmVersion"_s);
-        QVERIFY(Windows::openFrmMulti());
+        QVERIFY(openFrmMulti());
     }
 };
 

@@ -226,7 +226,7 @@ private slots:
             QVERIFY2(total->text() == m.total, qPrintable(context + u": shows "_s + total->text()));
             QVERIFY2(Module1::ClipText() == m.clipText, qPrintable(context + u": ClipText "_s + Module1::ClipText()));
             QVERIFY2(copyPaste->isChecked() == m.clipEnabled, qPrintable(context));
-            mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+            mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
             QVERIFY2(bool(clip) == m.clipOpen, qPrintable(context));
             if (clip)
                 QVERIFY2(clip->text() == m.clipWindowText, qPrintable(context + u": window "_s + clip->text()));

@@ -79,7 +79,7 @@ Kind targetOf(const QString& actionName)
 // The calculator on show and its controls; lives no longer than its window.
 struct Calc {
     Kind kind{};
-    QPointer<QMainWindow> window;
+    QPointer<mamekazoe::CalculatorPage> window;
     QLineEdit* countField = nullptr; // TxtLeft or TxtNum馬
     QLineEdit* amount = nullptr;
     QPushButton* calc = nullptr;
@@ -261,10 +261,10 @@ private:
     }
     bool check(bool ok, const QString& what) { return ok || fail(what); }
 
-    void attach(QMainWindow* window);
+    void attach(mamekazoe::CalculatorPage* window);
     void settle();
     bool activate();
-    QList<QMainWindow*> openCalculators() const;
+    QList<mamekazoe::CalculatorPage*> openCalculators() const;
 
     void event();
     void typeIntoField();
@@ -316,7 +316,7 @@ private:
     std::array<bool, 3> m_allsBefore{};
 };
 
-void Soak::attach(QMainWindow* window)
+void Soak::attach(mamekazoe::CalculatorPage* window)
 {
     auto c = std::make_unique<Calc>();
     c->window = window;
@@ -379,14 +379,14 @@ bool Soak::activate()
     return check(QTest::qWaitForWindowActive(m_calc->window), u"calculator does not become active"_s);
 }
 
-QList<QMainWindow*> Soak::openCalculators() const
+QList<mamekazoe::CalculatorPage*> Soak::openCalculators() const
 {
-    QList<QMainWindow*> open;
-    if (QMainWindow* w = Windows::openFrmMain())
+    QList<mamekazoe::CalculatorPage*> open;
+    if (mamekazoe::CalculatorPage* w = openFrmMain())
         open << w;
-    if (QMainWindow* w = Windows::openFrmMulti())
+    if (mamekazoe::CalculatorPage* w = openFrmMulti())
         open << w;
-    if (QMainWindow* w = Windows::openFrmFormation())
+    if (mamekazoe::CalculatorPage* w = openFrmFormation())
         open << w;
     return open;
 }
@@ -533,7 +533,7 @@ void Soak::menu()
 
 void Soak::clipBoardWindow()
 {
-    mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+    mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
     if (!clip)
         return;
     if (pick(3)) {
@@ -676,7 +676,7 @@ bool Soak::checkCalculation()
 
 bool Soak::checkInvariants(const QList<QPair<QString, QString>>& messages)
 {
-    const QList<QMainWindow*> open = openCalculators();
+    const QList<mamekazoe::CalculatorPage*> open = openCalculators();
     if (!check(open.size() == (m_calcExpected ? 1 : 0), u"%1 calculators open"_s.arg(open.size())))
         return false;
     if (m_calcExpected) {
@@ -689,7 +689,7 @@ bool Soak::checkInvariants(const QList<QPair<QString, QString>>& messages)
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
             continue;
-        const bool known = (m_calc && m_calc->window && w == m_calc->window->window()) || w == Windows::openFrmClipBoard();
+        const bool known = (m_calc && m_calc->window && w == m_calc->window->window()) || w == openFrmClipBoard();
         if (!check(known, u"stray window "_s + w->objectName() + u" "_s + QString::fromLatin1(w->metaObject()->className())))
             return false;
     }
@@ -788,7 +788,7 @@ QString Soak::run(long long events)
                 for (int col = 0; col < 3; ++col)
                     m_allsBefore[col] = m_calc->alls[col]->isChecked();
         }
-        const QMainWindow* windowBefore = m_calc ? m_calc->window.data() : nullptr;
+        const mamekazoe::CalculatorPage* windowBefore = m_calc ? m_calc->window.data() : nullptr;
         event();
         if (!m_action.isEmpty()) {
             m_recent << u"%1 %2"_s.arg(m_event).arg(m_action.left(120));
@@ -801,7 +801,7 @@ QString Soak::run(long long events)
         // a close takes it away.
         if (m_calc && !m_calc->window)
             m_calc.reset();
-        const QList<QMainWindow*> open = openCalculators();
+        const QList<mamekazoe::CalculatorPage*> open = openCalculators();
         if (open.size() == 1 && (!m_calc || m_calc->window != open[0])) {
             attach(open[0]);
             ++stats.switches;
@@ -829,7 +829,7 @@ QString Soak::run(long long events)
             if (!m_failure.isEmpty())
                 break;
         }
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         if (!check(bool(clip) == m_clipWindow.has_value(), u"bet text window open: %1"_s.arg(bool(clip))))
             break;
         if (clip && !check(clip->isVisible() && clip->text() == *m_clipWindow,

@@ -50,9 +50,9 @@ QWidget* load(Calculator kind)
 QWidget* open(Calculator kind)
 {
     switch (kind) {
-    case Calculator::Box: return Windows::openFrmMain();
-    case Calculator::Multi: return Windows::openFrmMulti();
-    case Calculator::Formation: return Windows::openFrmFormation();
+    case Calculator::Box: return openFrmMain();
+    case Calculator::Multi: return openFrmMulti();
+    case Calculator::Formation: return openFrmFormation();
     }
     return nullptr;
 }
@@ -82,19 +82,19 @@ QSize twipsSize(QSize design)
 }
 
 // The calculator window holds kind, fresh, as its only content: its title,
-// its own menu bar on show and nothing else's, its design client size, and
-// a size the user cannot change.
+// one menu bar on show with the page's menus and nothing else's, its design
+// client size, and a size the user cannot change.
 void expectHolding(CalculatorWindow* window, Calculator kind)
 {
-    auto* calc = qobject_cast<QMainWindow*>(open(kind));
+    auto* calc = qobject_cast<mamekazoe::CalculatorPage*>(open(kind));
     QVERIFY(calc);
-    QCOMPARE(window->calculator(), calc);
+    QCOMPARE(window->page(), calc);
     QCOMPARE(calc->parentWidget(), window);
     QCOMPARE(calc->objectName(), design(kind).window);
     QCOMPARE(window->windowTitle(), design(kind).title);
     QVERIFY(calc->isVisible());
-    QCOMPARE(calc->centralWidget()->size(), twipsSize(design(kind).client));
-    QCOMPARE(window->size(), calc->size());
+    QCOMPARE(calc->size(), twipsSize(design(kind).client));
+    QCOMPARE(window->size(), calc->size() + QSize(0, window->menuBar()->height()));
     QCOMPARE(window->minimumSize(), window->size());
     QCOMPARE(window->maximumSize(), window->size());
     QList<QMenuBar*> bars;
@@ -102,8 +102,9 @@ void expectHolding(CalculatorWindow* window, Calculator kind)
         if (bar->isVisible())
             bars << bar;
     QCOMPARE(bars.size(), 1);
-    QCOMPARE(bars[0], calc->menuBar());
-    QCOMPARE(calc->centralWidget()->mapTo(window, QPoint(0, 0)), QPoint(0, bars[0]->height()));
+    QCOMPARE(bars[0], window->menuBar());
+    QCOMPARE(bars[0]->actions(), (QList<QAction*>{calc->toolMenu()->menuAction(), calc->versionItem()}));
+    QCOMPARE(calc->mapTo(window, QPoint(0, 0)), QPoint(0, bars[0]->height()));
     QCOMPARE(child<QLineEdit>(calc, design(kind).field)->text(), design(kind).fieldText);
 }
 
@@ -132,20 +133,20 @@ private slots:
         QCOMPARE(visibleWindows(), QStringList{u"CalculatorWindow"_s});
         QVERIFY(!Module1::ClipEnabled());
         QVERIFY(Module1::ClipText().isEmpty());
-        mamekazoe::FrmMain* w = Windows::openFrmMain();
+        mamekazoe::FrmMain* w = openFrmMain();
         QVERIFY(w);
         CalculatorWindow* window = Windows::calculatorWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         expectHolding(window, Calculator::Box);
         QVERIFY(!child<QAction>(w, u"MnuCopyPaste"_s)->isChecked());
         // The design position is the client area's, below the menu bar.
-        QCOMPARE(w->centralWidget()->mapToGlobal(QPoint(0, 0)),
+        QCOMPARE(w->mapToGlobal(QPoint(0, 0)),
                  QPoint(mamekazoe::twips(1890), mamekazoe::twips(2025)));
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, u"Opt式別(0)"_s));
         QVERIFY(!window->windowIcon().isNull());
         QCOMPARE(Windows::frmMain(), w);
-        QVERIFY(!Windows::openFrmMulti());
-        QVERIFY(!Windows::openFrmFormation());
+        QVERIFY(!openFrmMulti());
+        QVERIFY(!openFrmFormation());
     }
 
     void switches_data()
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(child<QAction>(open(to), u"MnuCopyPaste"_s)->isChecked());
         QVERIFY(Module1::ClipEnabled());
         QCOMPARE(Module1::ClipText(), u"前の買い目"_s);
-        QCOMPARE(Windows::openFrmClipBoard(), clip);
+        QCOMPARE(openFrmClipBoard(), clip);
         QVERIFY(clip->isVisible());
         QCOMPARE(clip->text(), clipText);
         QCOMPARE(visibleWindows(), QStringList({u"CalculatorWindow"_s, u"FrmClipBoard"_s}));
@@ -222,7 +223,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         window->move(kUserPlace);
         QTRY_COMPARE(window->frameGeometry().topLeft(), kUserPlace);
-        QWidget* current = Windows::openFrmMain();
+        QWidget* current = openFrmMain();
         for (const Step& step : walk) {
             child<QAction>(current, QString::fromUtf16(step.item))->trigger();
             settle();
@@ -347,7 +348,7 @@ private slots:
         Windows::switchCalculator(middle, Calculator::Box);
         settle();
 
-        box = Windows::openFrmMain();
+        box = openFrmMain();
         QVERIFY(box);
         QCOMPARE(child<QLineEdit>(box, u"TxtLeft"_s)->text(), u"6"_s);
         QVERIFY(!child<QAction>(box, u"MnuCopyPaste"_s)->isChecked());
@@ -467,7 +468,7 @@ private slots:
         Windows::startUp();
         CalculatorWindow* window = Windows::calculatorWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        auto* left = child<QLineEdit>(Windows::openFrmMain(), u"TxtLeft"_s);
+        auto* left = child<QLineEdit>(openFrmMain(), u"TxtLeft"_s);
         QTest::mouseClick(left, Qt::LeftButton);
         QTest::keyClick(left, Qt::Key_Delete);
         QCOMPARE(left->text(), QString());
@@ -495,6 +496,36 @@ private slots:
         }
     }
 
+    // A menu's access key typed on opens the calculator's menu, as it would
+    // have there, and never lands in the field as a letter.
+    void betTextWindowPassesMenuKeysOn()
+    {
+        Windows::startUp();
+        CalculatorWindow* window = Windows::calculatorWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QPointer<QLineEdit> left = child<QLineEdit>(openFrmMain(), u"TxtLeft"_s);
+        QTest::mouseClick(left, Qt::LeftButton);
+        QTest::keyClick(left, Qt::Key_Delete);
+        Module1::setClipEnabled(true);
+        mamekazoe::FrmClipBoard* clip = Windows::frmClipBoard();
+        clip->DispMessage(u"15点"_s, u"1,500円"_s);
+        clip->showWithoutFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(clip));
+        // As a compositor leaves it that does not hand the activation back
+        // at once: the calculator's shortcuts do not match there.
+        clip->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), clip);
+        QTest::keyClick(clip->windowHandle(), Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(left->text(), QString());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), u"MnuTool"_s);
+        QCOMPARE(QApplication::activePopupWidget()->parentWidget(), openFrmMain());
+        // The open menu has the keyboard now.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
+        settle();
+        QTRY_VERIFY(openFrmMulti());
+    }
+
     void betTextWindowOutlivesTheCalculator_data()
     {
         QTest::addColumn<Calculator>("kind");
@@ -510,7 +541,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         child<QAction>(w, u"MnuCopyPaste"_s)->trigger();
         QTest::mouseClick(child<QWidget>(w, u"CmdCalc"_s), Qt::LeftButton);
-        mamekazoe::FrmClipBoard* clip = Windows::openFrmClipBoard();
+        mamekazoe::FrmClipBoard* clip = openFrmClipBoard();
         QVERIFY(clip && clip->isVisible());
 
         // The title bar's close button closes the calculator window.

@@ -28,12 +28,12 @@ namespace Windows = mamekazoe::Windows;
 Q_DECLARE_METATYPE(mamekazoe::Calculator)
 
 namespace {
-QMainWindow* open(Calculator kind)
+mamekazoe::CalculatorPage* open(Calculator kind)
 {
     switch (kind) {
-    case Calculator::Box: return Windows::openFrmMain();
-    case Calculator::Multi: return Windows::openFrmMulti();
-    case Calculator::Formation: return Windows::openFrmFormation();
+    case Calculator::Box: return openFrmMain();
+    case Calculator::Multi: return openFrmMulti();
+    case Calculator::Formation: return openFrmFormation();
     }
     return nullptr;
 }
@@ -60,10 +60,10 @@ bool wholeInView(const QWidget* w, const QWidget* window)
 }
 
 // The controls a user reads or works: every shown leaf control, frames aside.
-QList<QWidget*> controlsOf(QMainWindow* calc)
+QList<QWidget*> controlsOf(mamekazoe::CalculatorPage* calc)
 {
     QList<QWidget*> out;
-    for (QWidget* w : calc->centralWidget()->findChildren<QWidget*>()) {
+    for (QWidget* w : calc->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w);
         if (control && w->isVisibleTo(calc) && !w->objectName().isEmpty())
             out << w;
@@ -97,7 +97,7 @@ private slots:
         const QPoint place = room.topLeft() - QPoint(40, 60);
         window->move(place);
         QTRY_COMPARE(window->frameGeometry().topLeft(), place);
-        Windows::switchCalculator(Windows::openFrmMain(), kind);
+        Windows::switchCalculator(openFrmMain(), kind);
         settle();
         QVERIFY(open(kind));
         QTRY_VERIFY(room.contains(window->frameGeometry()));
@@ -129,10 +129,10 @@ private slots:
         window->move(place);
         QTRY_COMPARE(window->frameGeometry().topLeft(), place);
         if (kind != Calculator::Box) {
-            Windows::switchCalculator(Windows::openFrmMain(), kind);
+            Windows::switchCalculator(openFrmMain(), kind);
             settle();
         }
-        QMainWindow* calc = open(kind);
+        mamekazoe::CalculatorPage* calc = open(kind);
         QVERIFY(calc);
         QTRY_VERIFY2(room.contains(window->frameGeometry()),
                      qPrintable(u"frame %1,%2 %3x%4 on %5x%6"_s.arg(window->frameGeometry().x())
@@ -144,17 +144,15 @@ private slots:
 
         // The design size wherever the screen holds it, and no scrolling then.
         const QMargins frame = window->windowHandle()->frameMargins();
-        auto* scroller = calc->findChild<QScrollArea*>(u"CalculatorScroller"_s);
-        QWidget* client = calc->findChild<QWidget*>(calc->objectName() + u"Client"_s);
-        QVERIFY(client);
-        const QSize design(client->width(), client->height() + calc->menuBar()->height());
+        auto* scroller = window->findChild<QScrollArea*>(u"CalculatorScroller"_s);
+        const QSize design(calc->width(), calc->height() + window->menuBar()->height());
         const bool fits = design.grownBy(frame).width() <= room.width() && design.grownBy(frame).height() <= room.height();
         QCOMPARE(!scroller, fits);
         if (scroller)
             qInfo("scrolls in %dx%d", window->width(), window->height());
         QCOMPARE(window->size() == design, fits);
-        QVERIFY(calc->menuBar()->isVisible());
-        QVERIFY(wholeInView(calc->menuBar(), window));
+        QVERIFY(window->menuBar()->isVisible());
+        QVERIFY(wholeInView(window->menuBar(), window));
 
         // Every control can be brought into view whole.
         for (QWidget* w : controlsOf(calc)) {
@@ -167,10 +165,10 @@ private slots:
         if (kind != Calculator::Box) {
             Windows::switchCalculator(calc, Calculator::Box);
             settle();
-            QMainWindow* box = Windows::openFrmMain();
+            mamekazoe::CalculatorPage* box = openFrmMain();
             QVERIFY(box);
-            QVERIFY(!box->findChild<QScrollArea*>(u"CalculatorScroller"_s));
-            QCOMPARE(window->size(), box->size());
+            QVERIFY(!window->findChild<QScrollArea*>(u"CalculatorScroller"_s));
+            QCOMPARE(window->size(), box->size() + QSize(0, window->menuBar()->height()));
             QTRY_COMPARE(window->frameGeometry().topLeft(), place);
         }
     }
@@ -198,10 +196,10 @@ private slots:
         CalculatorWindow* window = Windows::calculatorWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         if (kind != Calculator::Box) {
-            Windows::switchCalculator(Windows::openFrmMain(), kind);
+            Windows::switchCalculator(openFrmMain(), kind);
             settle();
         }
-        QMainWindow* calc = open(kind);
+        mamekazoe::CalculatorPage* calc = open(kind);
         auto* first = child<QWidget>(calc, start);
         QVERIFY(first);
         first->setFocus(Qt::OtherFocusReason);

@@ -2,7 +2,12 @@
 // Shared by the widget tests: messages are recorded instead of shown, so an
 // unexpected message fails a test (endUiTest) instead of hanging it on a
 // modal box.
+#include "ui/calculatorwindow.h"
 #include "ui/design.h"
+#include "ui/frmclipboard.h"
+#include "ui/frmformation.h"
+#include "ui/frmmain.h"
+#include "ui/frmmulti.h"
 #include "ui/frmversion.h"
 #include "ui/message.h"
 #include "ui/module1.h"
@@ -43,6 +48,29 @@ public:
 private:
     mamekazoe::MessageHandler m_previous;
 };
+
+// The open window of the kind, or null; loads nothing. A calculator is open
+// while it is the page of a calculator window the user has not closed.
+template <typename T>
+T* openCalculator()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<mamekazoe::CalculatorWindow*>(w); window && !window->isClosed())
+            if (T* page = qobject_cast<T*>(window->page()))
+                return page;
+    return nullptr;
+}
+inline mamekazoe::FrmMain* openFrmMain() { return openCalculator<mamekazoe::FrmMain>(); }
+inline mamekazoe::FrmMulti* openFrmMulti() { return openCalculator<mamekazoe::FrmMulti>(); }
+inline mamekazoe::FrmFormation* openFrmFormation() { return openCalculator<mamekazoe::FrmFormation>(); }
+// Until it is deleted, closed or not.
+inline mamekazoe::FrmClipBoard* openFrmClipBoard()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* clip = qobject_cast<mamekazoe::FrmClipBoard*>(w))
+            return clip;
+    return nullptr;
+}
 
 inline QStringList& unexpectedMessages()
 {
