@@ -22,20 +22,18 @@ std::optional<std::int32_t> BoxCount(std::int16_t n, BoxFamily family)
     if (n < 0)
         return std::nullopt;
     switch (family) {
+    // For 3連単, n of 0 to 2 gives 0 through the products below.
     case BoxFamily::Quinella:
     case BoxFamily::Exacta:
     case BoxFamily::Trio:
-        break;
     case BoxFamily::Trifecta:
-        if (n <= 2)
-            return 0;
         break;
     default:
         return std::nullopt;
     }
 
-    // 16-bit products in the order the count has always been formed, so the
-    // refusal bounds stay at n = 182 for pairs and n = 34 for triples.
+    // 16-bit products, (n - 1) * n first, so that a count is refused from
+    // n = 182 for pairs and n = 34 for triples.
     const auto a = checkedMul<I16>(static_cast<I16>(n - 1), n);
     if (!a)
         return std::nullopt;

@@ -93,9 +93,9 @@ std::optional<std::int32_t> 枠連(Table& table, const Column& s1, const Column&
     if (!n)
         return std::nullopt;
     m = usable(m);
-    table.ReDim(2, m);
     if (*n <= kBrackets)
         return 馬連ワイド(table, s1, s2, m);
+    table.ReDim(2, m);
 
     // Brackets 1..b hold a single horse: 9 horses leave 7 of them alone.
     const I16 single = *n >= 2 * kBrackets ? I16{0} : static_cast<I16>(2 * kBrackets - *n);
