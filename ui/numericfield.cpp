@@ -36,8 +36,11 @@ bool windowFlag(const QWidget* w, const char* name)
 constexpr int kQtDefaultMaxLength = 32767;
 
 // How long after entering a field its input method's second copy of the
-// last field's commit is expected; ibus answers in a few milliseconds.
-constexpr int kEchoWindowMs = 2000;
+// last field's commit is expected. ibus with Mozc sent it within 9 ms of
+// the focus move at a load average of 38 (within 1 ms when idle); a
+// composition typed into the new field starts with a preedit, which ends
+// the wait earlier.
+constexpr int kEchoWindowMs = 500;
 } // namespace
 
 void ControlSet(QLineEdit* field)
