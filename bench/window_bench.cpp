@@ -8,6 +8,8 @@
 //                                   (bench/windows.sh sets one up)
 //   window_bench rss [N [WARMUP]]   RSS and heap in use over N openings of each kind,
 //                                   on $QT_QPA_PLATFORM, offscreen when unset
+//   window_bench start-child        the program's start-up alone, up to its first
+//                                   window painted, for callgrind (see startChild)
 //
 // An opening is timed from the user's key (paintclock.h says how it is
 // given) until the new content has first been painted. Each kind runs in a
@@ -194,6 +196,26 @@ int timeChild(const QString& kind, int n)
     return 0;
 }
 
+// Under callgrind (collecting from the start, its default) two files: the
+// process up to the QApplication made, then the program's own start-up up
+// to its first window painted, which is what the program's code decides.
+int startChild()
+{
+    CALLGRIND_DUMP_STATS_AT("QApplication");
+    paintclock::app()->await(u"FrmMain"_s);
+    const paintclock::Clock::time_point start = paintclock::Clock::now();
+    QApplication::setWindowIcon(mamekazoe::appIcon());
+    mamekazoe::setUpApplication();
+    mamekazoe::Windows::startUp();
+    // The clock stops collecting once the window is painted.
+    paintclock::waitFor("the first window was never painted", [] { return paintclock::app()->done(); });
+    CALLGRIND_DUMP_STATS_AT("start-up");
+    std::printf("start-up\t%.3f\n",
+                std::chrono::duration<double, std::milli>(paintclock::app()->end() - start).count());
+    std::fflush(stdout);
+    return 0;
+}
+
 struct Memory {
     long rssKiB = 0;
     std::size_t heapBytes = 0;
@@ -351,5 +373,7 @@ int main(int argc, char* argv[])
     const auto num = [&a](int i, int fallback) { return a.size() > i ? a[i].toInt() : fallback; };
     if (a[1] == u"time-child")
         return timeChild(a.value(2), num(3, 40));
+    if (a[1] == u"start-child")
+        return startChild();
     return rssChild(a.value(2), num(3, 5000), num(4, 200));
 }

@@ -253,11 +253,10 @@ MeasureKey keyOf(const QWidget* w, const QString& text)
     return {w->metaObject(), w->style()->name(), w->font(), text};
 }
 
+// One character's advance is cheap to ask Qt for: not kept.
 int charWidth(const QFont& font, QChar c)
 {
-    MeasureKey key{nullptr, {}, font, QString(c)};
-    key.numbers[0] = 1; // the advance of one character, not of a text
-    return measured(std::move(key), [&] { return QFontMetrics(font).horizontalAdvance(c); });
+    return QFontMetrics(font).horizontalAdvance(c);
 }
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "ui/warmup.h"
 
-#include "ui/frmclipboard.h"
 #include "ui/frmformation.h"
 #include "ui/frmmulti.h"
 #include "ui/frmversion.h"
@@ -23,12 +22,12 @@ void paintOffScreen()
     window->render(&image);
 }
 
-// The box window is on show already, and so painted.
+// The box window is on show already, and so painted. The bet text
+// window's first opening costs the same with it painted here or not.
 constexpr void (*kKinds[])() = {
     paintOffScreen<FrmFormation>,
     paintOffScreen<FrmMulti>,
     paintOffScreen<FrmVersion>,
-    paintOffScreen<FrmClipBoard>,
 };
 
 void warmFrom(std::size_t next)
