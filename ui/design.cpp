@@ -20,7 +20,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace mamekazoe {
 
@@ -143,11 +146,44 @@ QFont windowFont()
     return designFont({u"MS UI Gothic", 9});
 }
 
-Design::Design(QWidget* client, std::span<const DesignRow> rows)
+namespace {
+// Q_ASSERT is gone in a release build, where a misspelt parent would make a
+// stray window of the control; a null control would crash at its first use,
+// perhaps in an event handler far from the table.
+[[noreturn]] void wrongTable(const QString& table, const QString& why)
 {
+    qFatal("design table of %s: %s", qUtf8Printable(table), qUtf8Printable(why));
+    std::abort(); // qFatal has ended the run; Qt 6.4 does not declare it so
+}
+
+QString quoted(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+} // namespace
+
+Design::Design(QWidget* client, std::span<const DesignRow> rows)
+    : m_table(client->objectName())
+{
+    QString previous;
     for (const DesignRow& row : rows) {
-        QWidget* parent = row.parent ? m_widgets.value(QString::fromUtf16(row.parent)) : client;
-        Q_ASSERT(parent);
+        const QString name = QString::fromUtf16(row.name);
+        if (name.isEmpty())
+            wrongTable(m_table, previous.isEmpty() ? u"the first row has no name"_s
+                                                   : u"the row after "_s + quoted(previous) + u" has no name"_s);
+        if (m_widgets.contains(name))
+            wrongTable(m_table, u"row "_s + quoted(name) + u": the name of an earlier row"_s);
+        previous = name;
+        QWidget* parent = client;
+        if (row.parent) {
+            const QString parentName = QString::fromUtf16(row.parent);
+            parent = m_widgets.value(parentName);
+            if (!parent)
+                wrongTable(m_table, u"row "_s + quoted(name) + u": its parent "_s + quoted(parentName) +
+                                        u" is no earlier row"_s);
+            if (!qobject_cast<QGroupBox*>(parent))
+                wrongTable(m_table, u"row "_s + quoted(name) + u": its parent "_s + quoted(parentName) + u" is no frame"_s);
+        }
         const QString caption = QString::fromUtf16(row.caption);
         QWidget* w = nullptr;
         switch (row.kind) {
@@ -183,7 +219,7 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
             w = new QPushButton(caption, parent);
             break;
         }
-        w->setObjectName(QString::fromUtf16(row.name));
+        w->setObjectName(name);
         if (row.font.family)
             w->setFont(designFont(row.font));
         w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
@@ -202,6 +238,19 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
     for (QWidget* w : std::as_const(m_widgets))
         if (auto* frame = qobject_cast<QGroupBox*>(w))
             keepBelowTitle(frame);
+}
+
+QObject* Design::control(QStringView name, const QMetaObject& kind) const
+{
+    QWidget* w = m_widgets.value(name.toString());
+    if (!w)
+        wrongTable(m_table, u"no row "_s + quoted(name.toString()));
+    QObject* control = kind.cast(w);
+    if (!control)
+        wrongTable(m_table, u"row "_s + quoted(name.toString()) + u" is a "_s +
+                                QString::fromLatin1(w->metaObject()->className()) + u", not a "_s +
+                                QString::fromLatin1(kind.className()));
+    return control;
 }
 
 namespace {
