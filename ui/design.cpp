@@ -14,7 +14,6 @@
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
-#include <QStylePainter>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -191,7 +190,7 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
             w = new QGroupBox(caption, parent);
             break;
         case Kind::Option:
-            w = new WrapRadioButton(caption, parent);
+            w = new QRadioButton(caption, parent);
             break;
         case Kind::Check:
             w = new QCheckBox(caption, parent);
@@ -622,11 +621,8 @@ void fitCaption(QWidget* w)
     } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
         auto* button = static_cast<QAbstractButton*>(w);
         const bool radio = qobject_cast<QRadioButton*>(w);
-        int lines = 1;
-        if (!growRight(button, indicatorWidth(button, radio) + textWidth(button->font(), button->text())))
-            if (const auto* wrap = dynamic_cast<const WrapRadioButton*>(button))
-                lines = wrap->lineCount();
-        const int needed = std::max(fm.lineSpacing() * lines, indicatorHeight(button, radio));
+        growRight(button, indicatorWidth(button, radio) + textWidth(button->font(), button->text()));
+        const int needed = std::max(fm.lineSpacing(), indicatorHeight(button, radio));
         // Two more for the focus frame drawn about the caption.
         if (needed > button->height())
             growVertically(button, needed + 2);
@@ -678,39 +674,6 @@ QButtonGroup* optionGroup(const QString& name, std::span<QRadioButton* const> bu
         follow(group->id(button), button->isChecked());
     QObject::connect(group, &QButtonGroup::idToggled, group, follow);
     return group;
-}
-
-QString WrapRadioButton::wrapped(int width) const
-{
-    const QString caption = text();
-    if (width <= 0 || textWidth(font(), caption) <= width)
-        return caption;
-    // Break after the last "・" that leaves a first line that fits; words of
-    // a bet name read badly when split elsewhere.
-    for (qsizetype at = caption.lastIndexOf(u'・'); at > 0; at = caption.lastIndexOf(u'・', at - 1)) {
-        const QString first = caption.left(at + 1);
-        if (textWidth(font(), first) <= width)
-            return first + u'\n' + caption.mid(at + 1);
-    }
-    return caption;
-}
-
-int WrapRadioButton::lineCount() const
-{
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
-    return static_cast<int>(wrapped(contents.width()).count(u'\n')) + 1;
-}
-
-void WrapRadioButton::paintEvent(QPaintEvent*)
-{
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
-    opt.text = wrapped(contents.width());
-    p.drawControl(QStyle::CE_RadioButton, opt);
 }
 
 } // namespace mamekazoe

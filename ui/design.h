@@ -121,22 +121,4 @@ void keepBelowTitle(QGroupBox* frame);
 // focus rule then runs first.
 QButtonGroup* optionGroup(const QString& name, std::span<QRadioButton* const> buttons);
 
-// An option button whose caption wraps onto a second line when it does not
-// fit, breaking after a "・" where it can; text() keeps the caption intact.
-class WrapRadioButton : public QRadioButton {
-    Q_OBJECT
-
-public:
-    using QRadioButton::QRadioButton;
-
-    // 1, or 2 where the caption wraps at the button's present width.
-    int lineCount() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString wrapped(int width) const;
-};
-
 } // namespace mamekazoe

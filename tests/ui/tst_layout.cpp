@@ -45,16 +45,7 @@ QString clipped(QWidget* w)
         opt.initFrom(radio);
         const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, radio) +
                               radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, radio);
-        const int room = radio->width() - indicator;
-        const int lines = fm.horizontalAdvance(radio->text()) <= room ? 1 : 2;
-        // Two lines only where the button wraps, at a "・" that leaves both halves fitting.
-        bool fits = lines == 1;
-        if (!fits && qobject_cast<mamekazoe::WrapRadioButton*>(radio)) {
-            const QString text = radio->text();
-            for (qsizetype at = text.indexOf(u'・'); at >= 0 && !fits; at = text.indexOf(u'・', at + 1))
-                fits = fm.horizontalAdvance(text.left(at + 1)) <= room && fm.horizontalAdvance(text.mid(at + 1)) <= room;
-        }
-        if (!fits || fm.lineSpacing() * lines > radio->height())
+        if (fm.horizontalAdvance(radio->text()) > radio->width() - indicator || fm.lineSpacing() > radio->height())
             return name + u": option caption "_s + radio->text();
     } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
         QStyleOptionButton opt;
