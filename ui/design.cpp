@@ -254,14 +254,13 @@ QObject* Design::control(QStringView name, const QMetaObject& kind) const
 
 namespace {
 // What a measurement depends on: the kind of control and its style (none
-// for a bare text), the font, the text, the screen's DPI and the control's
-// own numbers that matter.
+// for a bare text), the font, the text and the control's own numbers that
+// matter.
 struct MeasureKey {
     const QMetaObject* kind = nullptr;
     QString style;
     QFont font;
     QString text;
-    qreal dpi = 0;
     std::array<int, 5> numbers{};
     bool operator==(const MeasureKey&) const = default;
 };
@@ -287,8 +286,6 @@ int measured(MeasureKey key, Measure measure)
         g_measured = new QHash<MeasureKey, int>;
         qAddPostRoutine(releaseMeasured);
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        key.dpi = screen->logicalDotsPerInch();
     if (const auto found = g_measured->constFind(key); found != g_measured->cend())
         return *found;
     const int value = measure();
@@ -299,13 +296,6 @@ int measured(MeasureKey key, Measure measure)
 MeasureKey keyOf(const QWidget* w, const QString& text)
 {
     return {w->metaObject(), w->style()->name(), w->font(), text};
-}
-
-int charWidth(const QFont& font, QChar c)
-{
-    MeasureKey key{nullptr, {}, font, QString(c)};
-    key.numbers[0] = 1; // the advance of one character, not of a text
-    return measured(std::move(key), [&] { return QFontMetrics(font).horizontalAdvance(c); });
 }
 } // namespace
 
@@ -377,7 +367,7 @@ int fieldNeeds(const QLineEdit* edit)
         return edit->width();
     int digit = 0;
     for (char16_t c = u'0'; c <= u'9'; ++c)
-        digit = std::max(digit, charWidth(edit->font(), QChar(c)));
+        digit = std::max(digit, textWidth(edit->font(), QString(QChar(c))));
     const QMargins text = edit->textMargins();
     QStyleOptionFrame opt;
     opt.initFrom(edit);
@@ -408,7 +398,7 @@ bool growRight(QWidget* w, int width)
     if (auto* button = qobject_cast<QAbstractButton*>(next); button && !qobject_cast<QPushButton*>(button)) {
         // Half a full-width character between a caption and the next circle
         // or box reads as a gap; the bare minimum does not.
-        const int wanted = w->x() + width + charWidth(w->font(), QChar(u'\u3000')) / 2 - next->x();
+        const int wanted = w->x() + width + textWidth(w->font(), QString(QChar(u'\u3000'))) / 2 - next->x();
         const int shift = std::min(wanted, rightLimit(next) - (next->x() + next->width()));
         if (shift > 0)
             next->move(next->x() + shift, next->y());

@@ -20,10 +20,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
@@ -299,6 +301,8 @@ private slots:
         large.setPointSizeF(14.25);
         QFont bold = small;
         bold.setBold(true);
+        const std::unique_ptr<QStyle> otherStyle(
+            QStyleFactory::create(QApplication::style()->name().compare(u"windows"_s, Qt::CaseInsensitive) == 0 ? u"Fusion"_s : u"Windows"_s));
         for (int round = 0; round < 2; ++round) {
             for (const QFont& font : {small, large, bold})
                 for (const QString& text : {u"馬連・枠連・ワイド"_s, u"18"_s, u"bugs@mamekazoe.example"_s})
@@ -311,6 +315,13 @@ private slots:
             QCOMPARE(mamekazoe::captionedButtonWidth(&radio), radio.sizeHint().width());
             check.setFont(large);
             QCOMPARE(mamekazoe::captionedButtonWidth(&check), check.sizeHint().width());
+            // The same caption and font in another style: Fusion's buttons are
+            // as wide as each other, the Windows style's are not.
+            for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{new QCheckBox(u"18"_s, &parent),
+                                                                                 new QRadioButton(u"18"_s, &parent)}) {
+                button->setStyle(otherStyle.get());
+                QCOMPARE(mamekazoe::captionedButtonWidth(button), button->sizeHint().width());
+            }
 
             QLabel label(u"バグ等ありましたら上記メアドまで報告してください。"_s, &parent);
             label.setWordWrap(true);
