@@ -26,9 +26,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
+Q_DECLARE_METATYPE(std::span<const mamekazoe::DesignRow>)
 
 namespace {
 // Why a control's caption does not show whole, or an empty string.
@@ -216,6 +218,41 @@ private slots:
             child<QPushButton>(w, u"CmdCalc"_s)->click();
         }
         const QStringList found = problems(w);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
+    // Tables smaller than the windows', where a rule of the layout must act
+    // with every font here, as it must in the windows with fonts not
+    // installed here (taller lines, wider captions).
+    void smallTableFits_data()
+    {
+        using mamekazoe::DesignRow;
+        using mamekazoe::Kind;
+        // The first caption needs more room than there is before the second
+        // button, which has room to move right.
+        static constexpr DesignRow kOptionBeforeOption[] = {
+            {u"Fra式別", Kind::Frame, nullptr, u"式別", 120, 0, 3135, 615},
+            {u"Opt式別(0)", Kind::Option, u"Fra式別", u"馬連・枠連・ワイド", 120, 240, 735, 255},
+            {u"Opt式別(1)", Kind::Option, u"Fra式別", u"枠連", 960, 240, 735, 255},
+        };
+        // A label in a large font, a pixel below a button: it can only grow
+        // downwards.
+        static constexpr DesignRow kTallLabelUnderButton[] = {
+            {u"CmdCalc", Kind::Button, nullptr, u"計算！", 120, 0, 1335, 375},
+            {u"LblAns", Kind::Label, nullptr, u"153点", 120, 390, 1335, 255, {u"MS UI Gothic", 20}},
+        };
+        QTest::addColumn<std::span<const DesignRow>>("rows");
+        QTest::newRow("an option moves right for the caption before it") << std::span<const DesignRow>(kOptionBeforeOption);
+        QTest::newRow("a taller caption grows into free rows only") << std::span<const DesignRow>(kTallLabelUnderButton);
+    }
+    void smallTableFits()
+    {
+        QFETCH(std::span<const mamekazoe::DesignRow>, rows);
+        QWidget client;
+        client.setFont(mamekazoe::windowFont());
+        client.setGeometry(mamekazoe::twipsRect(0, 0, 3375, 1500));
+        const mamekazoe::Design design(&client, rows);
+        const QStringList found = problems(&client);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
