@@ -25,6 +25,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <span>
 
@@ -110,6 +111,16 @@ QStringList problems(QWidget* window)
                     (other->x() > label->geometry().center().x() || other->y() > label->geometry().center().y()) &&
                     label->geometry().intersects(other->geometry()))
                     found << w->objectName() + u" reaches into "_s + other->objectName();
+        // A caption reads on the line of the field it names: a control grown
+        // for a taller font keeps its middle where the two shared it.
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && !label->wordWrap() && !label->alignment().testFlag(Qt::AlignRight))
+            for (QWidget* other : all)
+                if (auto* field = qobject_cast<QLineEdit*>(other);
+                    field && field->parentWidget() == w->parentWidget() && field->isVisibleTo(window) &&
+                    field->y() < label->geometry().bottom() && label->y() < field->geometry().bottom() &&
+                    std::abs(2 * label->y() + label->height() - 2 * field->y() - field->height()) > 2)
+                    found << w->objectName() + u" off the line of "_s + field->objectName();
         // Nothing in a frame may sit on the line drawn below its caption.
         if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
             frame && !frame->contentsRect().contains(w->geometry()))
