@@ -365,15 +365,17 @@ int fieldNeeds(const QLineEdit* edit)
 {
     if (edit->maxLength() <= 0 || edit->maxLength() > 32)
         return edit->width();
-    int digit = 0;
+    // The whole number, not one digit times the length: the advances of
+    // digits are fractional, at 120 dpi a pixel apart every other digit.
+    const int length = static_cast<int>(edit->maxLength());
+    int digits = 0;
     for (char16_t c = u'0'; c <= u'9'; ++c)
-        digit = std::max(digit, textWidth(edit->font(), QString(QChar(c))));
-    const QMargins text = edit->textMargins();
+        digits = std::max(digits, textWidth(edit->font(), QString(length, QChar(c))));
     QStyleOptionFrame opt;
     opt.initFrom(edit);
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
     // Qt keeps 2 pixels either side of the text and one for the cursor.
-    return digit * static_cast<int>(edit->maxLength()) + text.left() + text.right() + 2 * frame + 4 + 1;
+    return digits + 2 * frame + 4 + 1;
 }
 
 // The first column right of w that it may not take: its neighbour's, less

@@ -267,6 +267,31 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
+    // A caption wider than its box takes room from a field with a length
+    // limit on its right, but never what the field's longest number needs.
+    void fieldKeepsRoomForItsLongestNumber()
+    {
+        using mamekazoe::DesignRow;
+        using mamekazoe::Kind;
+        static constexpr DesignRow kRows[] = {
+            {u"Label3", Kind::Label, nullptr, u"金額（100円単位）：", 120, 0, 495, 255},
+            {u"Txt金額", Kind::Text, nullptr, u"", 600, 0, 1200, 270, {}, mamekazoe::DesignFlag::RightAlign, 5},
+        };
+        QWidget client;
+        client.setFont(mamekazoe::windowFont());
+        client.setGeometry(mamekazoe::twipsRect(0, 0, 1800, 500));
+        const mamekazoe::Design design(&client, kRows);
+        auto* field = design.get<QLineEdit>(u"Txt金額");
+        QVERIFY(field->width() < mamekazoe::twips(1200));
+        const QFontMetrics fm(field->font());
+        QChar widest = u'0';
+        for (char16_t c = u'1'; c <= u'9'; ++c)
+            if (fm.horizontalAdvance(QChar(c)) > fm.horizontalAdvance(widest))
+                widest = QChar(c);
+        field->setText(QString(field->maxLength(), widest));
+        QCOMPARE(clipped(field), QString());
+    }
+
     // A run for one Japanese font (tests/with-font.sh) shows something only
     // if the windows use that font, and the Latin design faces their twins.
     void fontsInUse()
