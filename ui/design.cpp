@@ -254,13 +254,16 @@ QObject* Design::control(QStringView name, const QMetaObject& kind) const
 
 namespace {
 // What a measurement depends on: the kind of control and its style (none
-// for a bare text), the font, the text and the control's own numbers that
-// matter.
+// for a bare text), the font and the DPI it is for, the text and the
+// control's own numbers that matter. Fonts compare equal whatever their DPI:
+// a control's font is for its screen's, a font made apart for the primary
+// screen's, and these differ where Qt's scaling is off.
 struct MeasureKey {
     const QMetaObject* kind = nullptr;
     QString style;
     QFont font;
     QString text;
+    qreal dpi = 0;
     std::array<int, 5> numbers{};
     bool operator==(const MeasureKey&) const = default;
 };
@@ -286,6 +289,7 @@ int measured(MeasureKey key, Measure measure)
         g_measured = new QHash<MeasureKey, int>;
         qAddPostRoutine(releaseMeasured);
     }
+    key.dpi = QFontMetricsF(key.font).fontDpi();
     if (const auto found = g_measured->constFind(key); found != g_measured->cend())
         return *found;
     const int value = measure();

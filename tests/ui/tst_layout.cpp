@@ -87,8 +87,10 @@ QStringList problems(QWidget* window)
         for (QWidget* other : all) {
             if (other != w && other->parentWidget() == w->parentWidget() && !other->objectName().isEmpty() &&
                 other->isVisibleTo(window) && w->objectName() < other->objectName() &&
-                // The designs let neighbours touch by a twip-rounding pixel.
-                [](QRect r) { return r.width() > 1 && r.height() > 1; }(w->geometry().intersected(other->geometry())))
+                // Rows of the tables overlap by up to 15 twips (box rows 240
+                // apart, 255 high): a pixel at 96 dpi, two at 144.
+                [](QRect r) { return r.width() > mamekazoe::twips(15) && r.height() > mamekazoe::twips(15); }(
+                    w->geometry().intersected(other->geometry())))
                 found << w->objectName() + u" overlaps "_s + other->objectName();
         }
         // A caption that runs up to the field beside it reads as part of it.
@@ -112,14 +114,15 @@ QStringList problems(QWidget* window)
                     label->geometry().intersects(other->geometry()))
                     found << w->objectName() + u" reaches into "_s + other->objectName();
         // A caption reads on the line of the field it names: a control grown
-        // for a taller font keeps its middle where the two shared it.
+        // for a taller font keeps its middle where the two shared it (the
+        // tables make fields 15 twips taller than their captions).
         if (auto* label = qobject_cast<QLabel*>(w);
             label && !label->wordWrap() && !label->alignment().testFlag(Qt::AlignRight))
             for (QWidget* other : all)
                 if (auto* field = qobject_cast<QLineEdit*>(other);
                     field && field->parentWidget() == w->parentWidget() && field->isVisibleTo(window) &&
                     field->y() < label->geometry().bottom() && label->y() < field->geometry().bottom() &&
-                    std::abs(2 * label->y() + label->height() - 2 * field->y() - field->height()) > 2)
+                    std::abs(2 * label->y() + label->height() - 2 * field->y() - field->height()) > 2 * mamekazoe::twips(15))
                     found << w->objectName() + u" off the line of "_s + field->objectName();
         // Nothing in a frame may sit on the line drawn below its caption.
         if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
