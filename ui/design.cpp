@@ -480,7 +480,7 @@ void balanceLines(QLabel* label)
     // last line (い。). Narrower widths give the same number of lines, more
     // evenly: the widest of them whose lines end where phrases do and are
     // each at least half as long as the longest, else the narrowest. The
-    // box keeps its design size; only the text's right margin grows.
+    // box keeps its table size; only the text's right margin grows.
     const int full = label->contentsRect().width() + label->contentsMargins().right();
     const QString text = label->text();
     const Wrap atFull = wrapAt(text, label->font(), full);
@@ -537,7 +537,7 @@ void endBeforeNeighbours(QLabel* label)
 namespace {
 // The free rows about w in its parent: from the bottom of the nearest
 // sibling above that shares a column with it to the top of the nearest
-// below (exclusive). A sibling overlapping w by design does not count.
+// below (exclusive). A sibling that w overlaps in the table does not count.
 std::pair<int, int> freeRows(const QWidget* w)
 {
     const QRect g = w->geometry();
@@ -557,7 +557,7 @@ std::pair<int, int> freeRows(const QWidget* w)
 }
 
 // Makes w up to height high about its middle, so that its caption stays on
-// the line the design gave it, as far as the free rows allow.
+// the line its row gives it, as far as the free rows allow.
 void growVertically(QWidget* w, int height)
 {
     const QRect g = w->geometry();
@@ -589,22 +589,22 @@ int indicatorHeight(const QAbstractButton* button, bool radio)
 }
 } // namespace
 
-// The designs were drawn for a font with short lines and narrow punctuation;
+// The tables' sizes suit a font with short lines and a narrow "・"; the
 // Japanese fonts here have taller lines and some a full-width "・". A control
 // whose caption does not fit takes the room it needs from free space around
-// it; where it fits, it stays as designed.
+// it; where it fits, it keeps its table size.
 void fitCaption(QWidget* w)
 {
     const QFontMetrics fm(w->font());
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->wordWrap()) {
-            // Further lines go below: the first stays where the design put it.
+            // Further lines go below: the first stays where its row puts it.
             if (const int needed = wrappedLabelHeight(label, label->width()); needed > label->height())
                 label->resize(label->width(), needed);
             return;
         }
         const int frame = 2 * label->frameWidth();
-        // A right-aligned label holds a result, sized for the longest by design.
+        // A right-aligned label holds a result, its row sized for the longest.
         if (!label->alignment().testFlag(Qt::AlignRight))
             growRight(label, textWidth(label->font(), label->text()) + frame);
         growVertically(label, fm.height() + frame);
@@ -627,9 +627,9 @@ void fitCaption(QWidget* w)
 
 void keepBelowTitle(QGroupBox* frame)
 {
-    // The designs put a frame's caption on its top line; styles here draw
-    // the line below the caption, so contents placed just under the top
-    // would sit on the line. They move down together, as far as they fit.
+    // The tables place a frame's contents just under its top line, where
+    // its caption is; styles here draw the line below the caption, so those
+    // contents would sit on it. They move down together, as far as they fit.
     const QList<QWidget*> contents = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     if (contents.isEmpty())
         return;
@@ -641,7 +641,7 @@ void keepBelowTitle(QGroupBox* frame)
     }
     const int wanted = frame->contentsRect().top() - top;
     int room = frame->contentsRect().bottom() - bottom;
-    // A taller caption than the design's: the frame takes what it lacks
+    // A caption taller than the table allows for: the frame takes what it lacks
     // from free space below it.
     if (wanted > room && frame->parentWidget()) {
         const int free = freeRows(frame).second - (frame->y() + frame->height());

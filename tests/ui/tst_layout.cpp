@@ -105,7 +105,7 @@ QStringList problems(QWidget* window)
                     found << w->objectName() + u" touches "_s + other->objectName();
         }
         // A one-line label's box ends before the control on its right or
-        // below, not a pixel inside it, whatever the rounding of its design.
+        // below, not a pixel inside it, however its twips round.
         if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
             for (QWidget* other : all)
                 if (other != w && other->parentWidget() == w->parentWidget() && other->isVisibleTo(window) &&
