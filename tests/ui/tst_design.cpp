@@ -98,6 +98,11 @@ private slots:
         QFETCH(QString, message);
         QProcess run;
         run.setProcessChannelMode(QProcess::SeparateChannels);
+        // On Windows Qt writes to the debugger instead where no console is
+        // attached, as none is to a pipe.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_FORCE_STDERR_LOGGING"_s, u"1"_s);
+        run.setProcessEnvironment(env);
         run.start(QCoreApplication::applicationFilePath(),
                   {u"--wrong-table"_s, QString::fromUtf8(QTest::currentDataTag())});
         QVERIFY(run.waitForFinished(60000));
