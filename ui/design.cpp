@@ -14,13 +14,15 @@
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
-#include <QStylePainter>
 #include <QTextLayout>
 #include <QWidget>
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace mamekazoe {
 
@@ -143,11 +145,44 @@ QFont windowFont()
     return designFont({u"MS UI Gothic", 9});
 }
 
-Design::Design(QWidget* client, std::span<const DesignRow> rows)
+namespace {
+// Q_ASSERT is gone in a release build, where a misspelt parent would make a
+// stray window of the control; a null control would crash at its first use,
+// perhaps in an event handler far from the table.
+[[noreturn]] void wrongTable(const QString& table, const QString& why)
 {
+    qFatal("design table of %s: %s", qUtf8Printable(table), qUtf8Printable(why));
+    std::abort(); // qFatal has ended the run; Qt 6.4 does not declare it so
+}
+
+QString quoted(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+} // namespace
+
+Design::Design(QWidget* client, std::span<const DesignRow> rows)
+    : m_table(client->objectName())
+{
+    QString previous;
     for (const DesignRow& row : rows) {
-        QWidget* parent = row.parent ? m_widgets.value(QString::fromUtf16(row.parent)) : client;
-        Q_ASSERT(parent);
+        const QString name = QString::fromUtf16(row.name);
+        if (name.isEmpty())
+            wrongTable(m_table, previous.isEmpty() ? u"the first row has no name"_s
+                                                   : u"the row after "_s + quoted(previous) + u" has no name"_s);
+        if (m_widgets.contains(name))
+            wrongTable(m_table, u"row "_s + quoted(name) + u": the name of an earlier row"_s);
+        previous = name;
+        QWidget* parent = client;
+        if (row.parent) {
+            const QString parentName = QString::fromUtf16(row.parent);
+            parent = m_widgets.value(parentName);
+            if (!parent)
+                wrongTable(m_table, u"row "_s + quoted(name) + u": its parent "_s + quoted(parentName) +
+                                        u" is no earlier row"_s);
+            if (!qobject_cast<QGroupBox*>(parent))
+                wrongTable(m_table, u"row "_s + quoted(name) + u": its parent "_s + quoted(parentName) + u" is no frame"_s);
+        }
         const QString caption = QString::fromUtf16(row.caption);
         QWidget* w = nullptr;
         switch (row.kind) {
@@ -155,7 +190,7 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
             w = new QGroupBox(caption, parent);
             break;
         case Kind::Option:
-            w = new WrapRadioButton(caption, parent);
+            w = new QRadioButton(caption, parent);
             break;
         case Kind::Check:
             w = new QCheckBox(caption, parent);
@@ -183,7 +218,7 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
             w = new QPushButton(caption, parent);
             break;
         }
-        w->setObjectName(QString::fromUtf16(row.name));
+        w->setObjectName(name);
         if (row.font.family)
             w->setFont(designFont(row.font));
         w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
@@ -204,10 +239,25 @@ Design::Design(QWidget* client, std::span<const DesignRow> rows)
             keepBelowTitle(frame);
 }
 
+QObject* Design::control(QStringView name, const QMetaObject& kind) const
+{
+    QWidget* w = m_widgets.value(name.toString());
+    if (!w)
+        wrongTable(m_table, u"no row "_s + quoted(name.toString()));
+    QObject* control = kind.cast(w);
+    if (!control)
+        wrongTable(m_table, u"row "_s + quoted(name.toString()) + u" is a "_s +
+                                QString::fromLatin1(w->metaObject()->className()) + u", not a "_s +
+                                QString::fromLatin1(kind.className()));
+    return control;
+}
+
 namespace {
 // What a measurement depends on: the kind of control and its style (none
-// for a bare text), the font, the text, the screen's DPI and the control's
-// own numbers that matter.
+// for a bare text), the font and the DPI it is for, the text and the
+// control's own numbers that matter. Fonts compare equal whatever their DPI:
+// a control's font is for its screen's, a font made apart for the primary
+// screen's, and these differ where Qt's scaling is off.
 struct MeasureKey {
     const QMetaObject* kind = nullptr;
     QString style;
@@ -239,8 +289,7 @@ int measured(MeasureKey key, Measure measure)
         g_measured = new QHash<MeasureKey, int>;
         qAddPostRoutine(releaseMeasured);
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        key.dpi = screen->logicalDotsPerInch();
+    key.dpi = QFontMetricsF(key.font).fontDpi();
     if (const auto found = g_measured->constFind(key); found != g_measured->cend())
         return *found;
     const int value = measure();
@@ -251,12 +300,6 @@ int measured(MeasureKey key, Measure measure)
 MeasureKey keyOf(const QWidget* w, const QString& text)
 {
     return {w->metaObject(), w->style()->name(), w->font(), text};
-}
-
-// One character's advance is cheap to ask Qt for: not kept.
-int charWidth(const QFont& font, QChar c)
-{
-    return QFontMetrics(font).horizontalAdvance(c);
 }
 } // namespace
 
@@ -326,15 +369,17 @@ int fieldNeeds(const QLineEdit* edit)
 {
     if (edit->maxLength() <= 0 || edit->maxLength() > 32)
         return edit->width();
-    int digit = 0;
+    // The whole number, not one digit times the length: the advances of
+    // digits are fractional, at 120 dpi a pixel apart every other digit.
+    const int length = static_cast<int>(edit->maxLength());
+    int digits = 0;
     for (char16_t c = u'0'; c <= u'9'; ++c)
-        digit = std::max(digit, charWidth(edit->font(), QChar(c)));
-    const QMargins text = edit->textMargins();
+        digits = std::max(digits, textWidth(edit->font(), QString(length, QChar(c))));
     QStyleOptionFrame opt;
     opt.initFrom(edit);
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
     // Qt keeps 2 pixels either side of the text and one for the cursor.
-    return digit * static_cast<int>(edit->maxLength()) + text.left() + text.right() + 2 * frame + 4 + 1;
+    return digits + 2 * frame + 4 + 1;
 }
 
 // The first column right of w that it may not take: its neighbour's, less
@@ -359,7 +404,7 @@ bool growRight(QWidget* w, int width)
     if (auto* button = qobject_cast<QAbstractButton*>(next); button && !qobject_cast<QPushButton*>(button)) {
         // Half a full-width character between a caption and the next circle
         // or box reads as a gap; the bare minimum does not.
-        const int wanted = w->x() + width + charWidth(w->font(), QChar(u'\u3000')) / 2 - next->x();
+        const int wanted = w->x() + width + textWidth(w->font(), QString(QChar(u'\u3000'))) / 2 - next->x();
         const int shift = std::min(wanted, rightLimit(next) - (next->x() + next->width()));
         if (shift > 0)
             next->move(next->x() + shift, next->y());
@@ -435,7 +480,7 @@ void balanceLines(QLabel* label)
     // last line (い。). Narrower widths give the same number of lines, more
     // evenly: the widest of them whose lines end where phrases do and are
     // each at least half as long as the longest, else the narrowest. The
-    // box keeps its design size; only the text's right margin grows.
+    // box keeps its table size; only the text's right margin grows.
     const int full = label->contentsRect().width() + label->contentsMargins().right();
     const QString text = label->text();
     const Wrap atFull = wrapAt(text, label->font(), full);
@@ -492,7 +537,7 @@ void endBeforeNeighbours(QLabel* label)
 namespace {
 // The free rows about w in its parent: from the bottom of the nearest
 // sibling above that shares a column with it to the top of the nearest
-// below (exclusive). A sibling overlapping w by design does not count.
+// below (exclusive). A sibling that w overlaps in the table does not count.
 std::pair<int, int> freeRows(const QWidget* w)
 {
     const QRect g = w->geometry();
@@ -512,7 +557,7 @@ std::pair<int, int> freeRows(const QWidget* w)
 }
 
 // Makes w up to height high about its middle, so that its caption stays on
-// the line the design gave it, as far as the free rows allow.
+// the line its row gives it, as far as the free rows allow.
 void growVertically(QWidget* w, int height)
 {
     const QRect g = w->geometry();
@@ -544,22 +589,22 @@ int indicatorHeight(const QAbstractButton* button, bool radio)
 }
 } // namespace
 
-// The designs were drawn for a font with short lines and narrow punctuation;
+// The tables' sizes suit a font with short lines and a narrow "・"; the
 // Japanese fonts here have taller lines and some a full-width "・". A control
 // whose caption does not fit takes the room it needs from free space around
-// it; where it fits, it stays as designed.
+// it; where it fits, it keeps its table size.
 void fitCaption(QWidget* w)
 {
     const QFontMetrics fm(w->font());
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->wordWrap()) {
-            // Further lines go below: the first stays where the design put it.
+            // Further lines go below: the first stays where its row puts it.
             if (const int needed = wrappedLabelHeight(label, label->width()); needed > label->height())
                 label->resize(label->width(), needed);
             return;
         }
         const int frame = 2 * label->frameWidth();
-        // A right-aligned label holds a result, sized for the longest by design.
+        // A right-aligned label holds a result, its row sized for the longest.
         if (!label->alignment().testFlag(Qt::AlignRight))
             growRight(label, textWidth(label->font(), label->text()) + frame);
         growVertically(label, fm.height() + frame);
@@ -572,11 +617,8 @@ void fitCaption(QWidget* w)
     } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
         auto* button = static_cast<QAbstractButton*>(w);
         const bool radio = qobject_cast<QRadioButton*>(w);
-        int lines = 1;
-        if (!growRight(button, indicatorWidth(button, radio) + textWidth(button->font(), button->text())))
-            if (const auto* wrap = dynamic_cast<const WrapRadioButton*>(button))
-                lines = wrap->lineCount();
-        const int needed = std::max(fm.lineSpacing() * lines, indicatorHeight(button, radio));
+        growRight(button, indicatorWidth(button, radio) + textWidth(button->font(), button->text()));
+        const int needed = std::max(fm.lineSpacing(), indicatorHeight(button, radio));
         // Two more for the focus frame drawn about the caption.
         if (needed > button->height())
             growVertically(button, needed + 2);
@@ -585,9 +627,9 @@ void fitCaption(QWidget* w)
 
 void keepBelowTitle(QGroupBox* frame)
 {
-    // The designs put a frame's caption on its top line; styles here draw
-    // the line below the caption, so contents placed just under the top
-    // would sit on the line. They move down together, as far as they fit.
+    // The tables place a frame's contents just under its top line, where
+    // its caption is; styles here draw the line below the caption, so those
+    // contents would sit on it. They move down together, as far as they fit.
     const QList<QWidget*> contents = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     if (contents.isEmpty())
         return;
@@ -599,7 +641,7 @@ void keepBelowTitle(QGroupBox* frame)
     }
     const int wanted = frame->contentsRect().top() - top;
     int room = frame->contentsRect().bottom() - bottom;
-    // A taller caption than the design's: the frame takes what it lacks
+    // A caption taller than the table allows for: the frame takes what it lacks
     // from free space below it.
     if (wanted > room && frame->parentWidget()) {
         const int free = freeRows(frame).second - (frame->y() + frame->height());
@@ -628,39 +670,6 @@ QButtonGroup* optionGroup(const QString& name, std::span<QRadioButton* const> bu
         follow(group->id(button), button->isChecked());
     QObject::connect(group, &QButtonGroup::idToggled, group, follow);
     return group;
-}
-
-QString WrapRadioButton::wrapped(int width) const
-{
-    const QString caption = text();
-    if (width <= 0 || textWidth(font(), caption) <= width)
-        return caption;
-    // Break after the last "・" that leaves a first line that fits; words of
-    // a bet name read badly when split elsewhere.
-    for (qsizetype at = caption.lastIndexOf(u'・'); at > 0; at = caption.lastIndexOf(u'・', at - 1)) {
-        const QString first = caption.left(at + 1);
-        if (textWidth(font(), first) <= width)
-            return first + u'\n' + caption.mid(at + 1);
-    }
-    return caption;
-}
-
-int WrapRadioButton::lineCount() const
-{
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
-    return static_cast<int>(wrapped(contents.width()).count(u'\n')) + 1;
-}
-
-void WrapRadioButton::paintEvent(QPaintEvent*)
-{
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
-    opt.text = wrapped(contents.width());
-    p.drawControl(QStyle::CE_RadioButton, opt);
 }
 
 } // namespace mamekazoe

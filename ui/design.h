@@ -65,18 +65,26 @@ struct DesignRow {
 
 // Creates and places every control of rows inside client, in table order
 // (which is also the focus order). Returns them by name.
+//
+// A wrong table is a mistake in the program, and ends the run with a
+// message naming the row, in every build type, at the window's first
+// opening: a row without a name or with an earlier row's name, a parent
+// that is not an earlier frame row, and a get of a name or kind no row has.
 class Design {
 public:
     Design(QWidget* client, std::span<const DesignRow> rows);
 
-    // Null when no control of that name and kind exists, never a wrong cast.
+    // Never null.
     template <typename T>
     T* get(QStringView name) const
     {
-        return qobject_cast<T*>(m_widgets.value(name.toString()));
+        return static_cast<T*>(control(name, T::staticMetaObject));
     }
 
 private:
+    QObject* control(QStringView name, const QMetaObject& kind) const;
+
+    QString m_table; // the client's name, for the messages
     QHash<QString, QWidget*> m_widgets;
 };
 
@@ -112,23 +120,5 @@ void keepBelowTitle(QGroupBox* frame);
 // within the group. Connect handlers to its idToggled after this call: the
 // focus rule then runs first.
 QButtonGroup* optionGroup(const QString& name, std::span<QRadioButton* const> buttons);
-
-// An option button whose caption wraps onto a second line when it does not
-// fit, breaking after a "・" where it can; text() keeps the caption intact.
-class WrapRadioButton : public QRadioButton {
-    Q_OBJECT
-
-public:
-    using QRadioButton::QRadioButton;
-
-    // 1, or 2 where the caption wraps at the button's present width.
-    int lineCount() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString wrapped(int width) const;
-};
 
 } // namespace mamekazoe

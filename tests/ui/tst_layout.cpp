@@ -20,13 +20,18 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Windows = mamekazoe::Windows;
+Q_DECLARE_METATYPE(std::span<const mamekazoe::DesignRow>)
 
 namespace {
 // Why a control's caption does not show whole, or an empty string.
@@ -45,16 +50,7 @@ QString clipped(QWidget* w)
         opt.initFrom(radio);
         const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, radio) +
                               radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, radio);
-        const int room = radio->width() - indicator;
-        const int lines = fm.horizontalAdvance(radio->text()) <= room ? 1 : 2;
-        // Two lines only where the button wraps, at a "・" that leaves both halves fitting.
-        bool fits = lines == 1;
-        if (!fits && qobject_cast<mamekazoe::WrapRadioButton*>(radio)) {
-            const QString text = radio->text();
-            for (qsizetype at = text.indexOf(u'・'); at >= 0 && !fits; at = text.indexOf(u'・', at + 1))
-                fits = fm.horizontalAdvance(text.left(at + 1)) <= room && fm.horizontalAdvance(text.mid(at + 1)) <= room;
-        }
-        if (!fits || fm.lineSpacing() * lines > radio->height())
+        if (fm.horizontalAdvance(radio->text()) > radio->width() - indicator || fm.lineSpacing() > radio->height())
             return name + u": option caption "_s + radio->text();
     } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
         QStyleOptionButton opt;
@@ -91,8 +87,10 @@ QStringList problems(QWidget* window)
         for (QWidget* other : all) {
             if (other != w && other->parentWidget() == w->parentWidget() && !other->objectName().isEmpty() &&
                 other->isVisibleTo(window) && w->objectName() < other->objectName() &&
-                // The designs let neighbours touch by a twip-rounding pixel.
-                [](QRect r) { return r.width() > 1 && r.height() > 1; }(w->geometry().intersected(other->geometry())))
+                // Rows of the tables overlap by up to 15 twips (box rows 240
+                // apart, 255 high): a pixel at 96 dpi, two at 144.
+                [](QRect r) { return r.width() > mamekazoe::twips(15) && r.height() > mamekazoe::twips(15); }(
+                    w->geometry().intersected(other->geometry())))
                 found << w->objectName() + u" overlaps "_s + other->objectName();
         }
         // A caption that runs up to the field beside it reads as part of it.
@@ -107,7 +105,7 @@ QStringList problems(QWidget* window)
                     found << w->objectName() + u" touches "_s + other->objectName();
         }
         // A one-line label's box ends before the control on its right or
-        // below, not a pixel inside it, whatever the rounding of its design.
+        // below, not a pixel inside it, however its twips round.
         if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
             for (QWidget* other : all)
                 if (other != w && other->parentWidget() == w->parentWidget() && other->isVisibleTo(window) &&
@@ -115,6 +113,17 @@ QStringList problems(QWidget* window)
                     (other->x() > label->geometry().center().x() || other->y() > label->geometry().center().y()) &&
                     label->geometry().intersects(other->geometry()))
                     found << w->objectName() + u" reaches into "_s + other->objectName();
+        // A caption reads on the line of the field it names: a control grown
+        // for a taller font keeps its middle where the two shared it (the
+        // tables make fields 15 twips taller than their captions).
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && !label->wordWrap() && !label->alignment().testFlag(Qt::AlignRight))
+            for (QWidget* other : all)
+                if (auto* field = qobject_cast<QLineEdit*>(other);
+                    field && field->parentWidget() == w->parentWidget() && field->isVisibleTo(window) &&
+                    field->y() < label->geometry().bottom() && label->y() < field->geometry().bottom() &&
+                    std::abs(2 * label->y() + label->height() - 2 * field->y() - field->height()) > 2 * mamekazoe::twips(15))
+                    found << w->objectName() + u" off the line of "_s + field->objectName();
         // Nothing in a frame may sit on the line drawn below its caption.
         if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
             frame && !frame->contentsRect().contains(w->geometry()))
@@ -226,6 +235,66 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
     }
 
+    // Tables smaller than the windows', where a rule of the layout must act
+    // with every font here, as it must in the windows with fonts not
+    // installed here (taller lines, wider captions).
+    void smallTableFits_data()
+    {
+        using mamekazoe::DesignRow;
+        using mamekazoe::Kind;
+        // The first caption needs more room than there is before the second
+        // button, which has room to move right.
+        static constexpr DesignRow kOptionBeforeOption[] = {
+            {u"Fra式別", Kind::Frame, nullptr, u"式別", 120, 0, 3135, 615},
+            {u"Opt式別(0)", Kind::Option, u"Fra式別", u"馬連・枠連・ワイド", 120, 240, 735, 255},
+            {u"Opt式別(1)", Kind::Option, u"Fra式別", u"枠連", 960, 240, 735, 255},
+        };
+        // A label in a large font, a pixel below a button: it can only grow
+        // downwards.
+        static constexpr DesignRow kTallLabelUnderButton[] = {
+            {u"CmdCalc", Kind::Button, nullptr, u"計算！", 120, 0, 1335, 375},
+            {u"LblAns", Kind::Label, nullptr, u"153点", 120, 390, 1335, 255, {u"MS UI Gothic", 20}},
+        };
+        QTest::addColumn<std::span<const DesignRow>>("rows");
+        QTest::newRow("an option moves right for the caption before it") << std::span<const DesignRow>(kOptionBeforeOption);
+        QTest::newRow("a taller caption grows into free rows only") << std::span<const DesignRow>(kTallLabelUnderButton);
+    }
+    void smallTableFits()
+    {
+        QFETCH(std::span<const mamekazoe::DesignRow>, rows);
+        QWidget client;
+        client.setFont(mamekazoe::windowFont());
+        client.setGeometry(mamekazoe::twipsRect(0, 0, 3375, 1500));
+        const mamekazoe::Design design(&client, rows);
+        const QStringList found = problems(&client);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+    }
+
+    // A caption wider than its box takes room from a field with a length
+    // limit on its right, but never what the field's longest number needs.
+    void fieldKeepsRoomForItsLongestNumber()
+    {
+        using mamekazoe::DesignRow;
+        using mamekazoe::Kind;
+        static constexpr DesignRow kRows[] = {
+            {u"Label3", Kind::Label, nullptr, u"金額（100円単位）：", 120, 0, 495, 255},
+            {u"Txt金額", Kind::Text, nullptr, u"", 600, 0, 1200, 270, {}, mamekazoe::DesignFlag::RightAlign, 5},
+        };
+        QWidget client;
+        client.setFont(mamekazoe::windowFont());
+        client.setGeometry(mamekazoe::twipsRect(0, 0, 1800, 500));
+        const mamekazoe::Design design(&client, kRows);
+        auto* field = design.get<QLineEdit>(u"Txt金額");
+        QVERIFY(field->width() < mamekazoe::twips(1200));
+        const QFontMetrics fm(field->font());
+        QChar widest = u'0';
+        for (char16_t c = u'1'; c <= u'9'; ++c)
+            if (fm.horizontalAdvance(QChar(c)) > fm.horizontalAdvance(widest))
+                widest = QChar(c);
+        field->setText(QString(field->maxLength(), widest));
+        QCOMPARE(clipped(field), QString());
+    }
+
     // A run for one Japanese font (tests/with-font.sh) shows something only
     // if the windows use that font, and the Latin design faces their twins.
     void fontsInUse()
@@ -308,6 +377,8 @@ private slots:
         large.setPointSizeF(14.25);
         QFont bold = small;
         bold.setBold(true);
+        const std::unique_ptr<QStyle> otherStyle(
+            QStyleFactory::create(QApplication::style()->name().compare(u"windows"_s, Qt::CaseInsensitive) == 0 ? u"Fusion"_s : u"Windows"_s));
         for (int round = 0; round < 2; ++round) {
             for (const QFont& font : {small, large, bold})
                 for (const QString& text : {u"馬連・枠連・ワイド"_s, u"18"_s, u"bugs@mamekazoe.example"_s})
@@ -320,6 +391,13 @@ private slots:
             QCOMPARE(mamekazoe::captionedButtonWidth(&radio), radio.sizeHint().width());
             check.setFont(large);
             QCOMPARE(mamekazoe::captionedButtonWidth(&check), check.sizeHint().width());
+            // The same caption and font in another style: Fusion's buttons are
+            // as wide as each other, the Windows style's are not.
+            for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{new QCheckBox(u"18"_s, &parent),
+                                                                                 new QRadioButton(u"18"_s, &parent)}) {
+                button->setStyle(otherStyle.get());
+                QCOMPARE(mamekazoe::captionedButtonWidth(button), button->sizeHint().width());
+            }
 
             QLabel label(u"バグ等ありましたら上記メアドまで報告してください。"_s, &parent);
             label.setWordWrap(true);

@@ -10,16 +10,11 @@
 #include "ui/frmversion.h"
 #include "ui/windows.h"
 
-#include <QCheckBox>
-#include <QRadioButton>
-
-using namespace Qt::Literals::StringLiterals;
 using mamekazoe::FrmClipBoard;
 using mamekazoe::FrmFormation;
 using mamekazoe::FrmMain;
 using mamekazoe::FrmMulti;
 using mamekazoe::FrmVersion;
-using mamekazoe::WrapRadioButton;
 namespace Windows = mamekazoe::Windows;
 
 namespace {
@@ -53,10 +48,6 @@ const ClassCase kKinds[] = {
      castsToNull<FrmVersion>},
     {"mamekazoe::FrmVersion", []() -> QObject* { return new FrmVersion; }, castsTo<FrmVersion>,
      castsToNull<FrmClipBoard>},
-    // The option buttons of every design, made by the design table.
-    {"mamekazoe::WrapRadioButton",
-     []() -> QObject* { return Windows::frmMain()->findChild<QRadioButton*>(u"Opt式別(0)"_s); },
-     castsTo<WrapRadioButton>, castsToNull<QCheckBox>},
 };
 } // namespace
 
