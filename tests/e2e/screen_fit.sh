@@ -3,13 +3,17 @@
 # screen and Xft.dpi in SCREEN_FIT (as "1366x768 144"): every calculator
 # must stand wholly on the screen, at start and after each switch, however
 # tall it is; one the screen cannot hold scrolls inside it. The window
-# moves only as far as needed, and back to where it was after.
+# moves only as far as needed, and back to where it was after. The About
+# window and the bet text window then stand wholly on the screen too.
+# Under Wine the scale is the prefix's (LogPixels), not Xft.dpi.
 # Usage: [SCREEN_FIT="WxH DPI"] screen_fit.sh PATH-TO-MAMEKAZOE [openbox|kwin]
 set -uo pipefail
 
 readonly BOX="ボックス"
 readonly FORMATION="フォーメーション"
 readonly MULTI="マルチ(流し)"
+readonly ABOUT="バージョン情報"
+readonly CLIP="買い目コピペ用ウィンドウ"
 
 read -r screen_size xs_xft_dpi <<<"${SCREEN_FIT:-1366x768 120}"
 screen_w=${screen_size%x*} screen_h=${screen_size#*x}
@@ -18,7 +22,7 @@ xs_screen=${screen_size}x24
 # shellcheck source=harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 
-box=''
+box='' about='' clip=''
 
 xs_need_tools Xvfb xdotool xwininfo xprop timeout realpath
 
@@ -45,6 +49,10 @@ expect_on_screen() {
 start_on_box
 step="box at start"
 expect_on_screen "$box" "$BOX"
+# At the scale asked for: the box's design width is 3915 twips.
+read -r _ _ box_w _ <<<"$(xs_client_of "$box")"
+[ "$box_w" = $(((3915 * xs_xft_dpi + 720) / 1440)) ] ||
+    xs_fail "\"$BOX\" is $box_w px wide, not as at $xs_xft_dpi dpi"
 # The user puts it low, where the formation does not fit below it.
 step="box moved low"
 read -r _ _ box_size <<<"$frame"
@@ -77,5 +85,22 @@ slack=$(( xs_xft_dpi > 96 ? 1 : 0 ))
 [ "$bsize" = "$usize" ] && [ $((bx - ux)) -le "$slack" ] && [ $((ux - bx)) -le "$slack" ] &&
     [ $((by - uy)) -le "$slack" ] && [ $((uy - by)) -le "$slack" ] ||
     xs_fail "the box came back at $frame, not where the user had it ($user_frame)"
+
+step="about"
+xs_activate "$box"
+xs_xdo key alt+v
+xs_await_window about "$ABOUT"
+expect_on_screen "$about" "$ABOUT"
+xs_wait_until 5 xs_active_is "$about" || xs_fail "\"$ABOUT\" is not active: \"$(xs_active_name)\" is"
+xs_xdo key Escape
+xs_wait_until 5 xs_no_window "$ABOUT" || xs_fail "Esc did not close \"$ABOUT\""
+
+step="bet text"
+xs_activate "$box"
+xs_pick_closed e w
+# From the bet family to the horse count, then calculate.
+xs_xdo key Tab 6 Return
+xs_await_window clip "$CLIP"
+expect_on_screen "$clip" "$CLIP"
 
 echo "e2e screen_fit: all steps passed"

@@ -347,25 +347,28 @@ private slots:
         QCOMPARE(left, right);
     }
 
-#ifndef Q_OS_WIN
-    // The first Japanese stand-in installed is the one used, however the
-    // locale names it: under ja_JP Qt lists IPAPGothic as IPA Pゴシック.
+    // The design font where it is installed, else the first Japanese
+    // stand-in, however the locale names it: under ja_JP fontconfig and
+    // Windows (Wine too) list IPAPGothic as IPA Pゴシック.
     void windowFontIsTheFirstStandInInstalled()
     {
         const QString first = [] {
-            for (const QString& name : {u"IPAPGothic"_s, u"Noto Sans CJK JP"_s})
+            for (const QString& name : {u"MS UI Gothic"_s,
+#ifdef Q_OS_WIN
+                                        u"Yu Gothic UI"_s, u"Meiryo UI"_s,
+#endif
+                                        u"IPAPGothic"_s, u"Noto Sans CJK JP"_s})
                 if (QFontDatabase::hasFamily(name))
                     return name;
             return QString();
         }();
         if (first.isEmpty())
-            QSKIP("neither IPA P Gothic nor Noto Sans CJK JP is installed");
+            QSKIP("none of MS UI Gothic, IPA P Gothic and Noto Sans CJK JP is installed");
         const QFontInfo used(mamekazoe::windowFont());
         QCOMPARE(used.family(), QFontInfo(QFont(first)).family());
         // Asked for by the name Qt lists: no fallback search.
         QVERIFY(used.exactMatch());
     }
-#endif
 
     // The measurements kept for the run give what Qt gives, each for its
     // own font and caption: asked for one after another, a kept value must
