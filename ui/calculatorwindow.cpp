@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace mamekazoe {
 namespace {
@@ -153,10 +154,21 @@ void CalculatorWindow::showEvent(QShowEvent* event)
 void CalculatorWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    if (!isVisible())
+        return;
+    // A window manager whose frame is not the one the program was told of
+    // (openbox under Wine) moves a window the program placed by up to that
+    // frame to keep it on the screen: still the program's place, not the
+    // user's.
+    if (m_placedAt) {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QPoint by = pos() - *m_placedAt;
+        if (std::abs(by.x()) <= frame.left() + frame.right() && std::abs(by.y()) <= frame.top() + frame.bottom())
+            return;
+    }
     // Where the window manager puts a window on mapping counts as the
     // user's place too: it is where the user sees it.
-    if (isVisible() && pos() != m_placedAt)
-        m_userPlace = pos();
+    m_userPlace = pos();
 }
 
 void CalculatorWindow::keepNormalState()
