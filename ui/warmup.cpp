@@ -6,6 +6,7 @@
 #include "ui/frmversion.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QTimer>
 
@@ -23,10 +24,19 @@ void paintOffScreen()
     window->render(&image);
 }
 
+// A font with fallbacks (the About window's Latin faces, with the gothic
+// for their Japanese) makes Qt list every family's styles first: a tenth of
+// a second under Wine, here in an idle moment of its own.
+void listEveryFamily()
+{
+    (void)QFontDatabase::families(QFontDatabase::Japanese);
+}
+
 // The box window is on show already, and so painted.
 constexpr void (*kKinds[])() = {
     paintOffScreen<FrmFormation>,
     paintOffScreen<FrmMulti>,
+    listEveryFamily,
     paintOffScreen<FrmVersion>,
     paintOffScreen<FrmClipBoard>,
 };
