@@ -3,8 +3,8 @@
 # built with the same static Qt, both under Wine: exec to the first window
 # mapped, and peak RSS then, interleaved A B A B on a private Xvfb display
 # without a window manager (bench/mapwatch, as bench/startup.sh does on
-# Linux). Then the program's start-up taken apart (startup_steps.exe, the
-# median of each step over RUNS runs).
+# Linux). Then the program's start-up taken apart, and the floor's
+# (startup_steps.exe, the median of each step over RUNS runs).
 # The Wine prefix is kept in build/windows-bench-wine (made once, its fonts
 # mapped to IPA P Gothic as in the test prefix); its wineserver stays up for
 # the whole run, as Windows' own services do, so neither side pays its start.
@@ -66,22 +66,40 @@ echo "box window ${size}; floor font \"$family\""
 echo "A = mamekazoe.exe, B = floor_window.exe"
 "$watch" "$pairs" 3 -- wine "$exe" -- wine "$floor" "${size%x*}" "${size#*x}" "$family"
 
+# Median of each column of $2 (one run a line), named by the lines of $1.
+median_table() {
+    awk -F'\t' '
+        NR == FNR { name[FNR] = $0; n = FNR; next }
+        { for (i = 1; i <= n; i++) v[i, FNR] = $i; rows = FNR }
+        END {
+            for (i = 1; i <= n; i++) {
+                m = 0
+                for (r = 1; r <= rows; r++) a[++m] = v[i, r] + 0
+                # insertion sort: a few dozen values
+                for (x = 2; x <= m; x++) { t = a[x]; y = x - 1; while (y > 0 && a[y] > t) { a[y + 1] = a[y]; y-- } a[y + 1] = t }
+                med = (m % 2) ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
+                printf "  %-22s %8.2f\n", name[i], med
+            }
+        }' "$1" "$2"
+}
+
+# One run of startup_steps.exe with the given options: its last line.
+steps_run() {
+    wine "$steps" "$@" 2>/dev/null | tr -d '\r' | tail -n 1
+}
+
 echo
-echo "the program's start-up by step, median of $runs runs (ms):"
+echo "the program's start-up by step, then two costs it no longer pays; median of $runs runs (ms):"
 for _ in $(seq "$runs"); do
-    wine "$steps" 2>/dev/null | tr -d '\r' | tail -n 1
+    steps_run
 done >"$xs_work/steps.txt"
-wine "$steps" --header 2>/dev/null | tr -d '\r' | tail -n 1 | tr '\t' '\n' | sed '/^$/d' >"$xs_work/names.txt"
-awk -F'\t' '
-    NR == FNR { name[FNR] = $0; n = FNR; next }
-    { for (i = 1; i <= n; i++) v[i, FNR] = $i; rows = FNR }
-    END {
-        for (i = 1; i <= n; i++) {
-            m = 0
-            for (r = 1; r <= rows; r++) a[++m] = v[i, r] + 0
-            # insertion sort: a few dozen values
-            for (x = 2; x <= m; x++) { t = a[x]; y = x - 1; while (y > 0 && a[y] > t) { a[y + 1] = a[y]; y-- } a[y + 1] = t }
-            med = (m % 2) ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
-            printf "  %-22s %8.2f\n", name[i], med
-        }
-    }' "$xs_work/names.txt" "$xs_work/steps.txt"
+steps_run --header | tr '\t' '\n' | sed '/^$/d' >"$xs_work/names.txt"
+median_table "$xs_work/names.txt" "$xs_work/steps.txt"
+
+echo
+echo "the floor's start-up by step, median of $runs runs (ms):"
+for _ in $(seq "$runs"); do
+    steps_run --floor "$family"
+done >"$xs_work/floor.txt"
+steps_run --floor --header | tr '\t' '\n' | sed '/^$/d' >"$xs_work/floor-names.txt"
+median_table "$xs_work/floor-names.txt" "$xs_work/floor.txt"

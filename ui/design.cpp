@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -116,12 +117,23 @@ QString installedFamily(const QString& design)
 
 void installFontSubstitutions()
 {
+    const QStringList listed = QFontDatabase::families();
     for (const DesignFamily& d : kDesignFamilies) {
+        const QString design = QString::fromUtf16(d.name);
+        // An installed design family needs no stand-in; substitutes for it
+        // would only make Qt list every family's styles as fallbacks for
+        // each of its fonts (a tenth of a second under Wine).
+        if (std::any_of(listed.cbegin(), listed.cend(), [&design](const QString& family) {
+                return family.section(QStringLiteral(" ["), 0, 0).compare(design, Qt::CaseInsensitive) == 0;
+            })) {
+            QFont::removeSubstitutions(design);
+            continue;
+        }
         QStringList stand;
         for (const char16_t* candidate : d.installed)
             if (candidate)
                 stand << QString::fromUtf16(candidate);
-        QFont::insertSubstitutions(QString::fromUtf16(d.name), stand);
+        QFont::insertSubstitutions(design, stand);
     }
 }
 

@@ -25,7 +25,8 @@ QRect twipsRect(const QRect& design);
 
 // Lets the design fonts ("MS UI Gothic", "Times New Roman", "Arial") resolve
 // to installed fonts of the same kind and metrics, for fonts asked for by
-// their design names. Idempotent.
+// their design names; a design family that is installed keeps none.
+// Idempotent.
 void installFontSubstitutions();
 
 struct DesignFont {

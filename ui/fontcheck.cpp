@@ -1,5 +1,7 @@
 #include "ui/fontcheck.h"
 
+#include "ui/design.h"
+
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QTimer>
@@ -10,6 +12,11 @@ namespace mamekazoe {
 
 bool hasJapaneseFont()
 {
+    // The window font's family first: asking every family for its writing
+    // systems makes Qt enumerate each one's styles, a tenth of a second
+    // under Wine before the first window.
+    if (QFontDatabase::writingSystems(windowFont().family()).contains(QFontDatabase::Japanese))
+        return true;
     return !QFontDatabase::families(QFontDatabase::Japanese).isEmpty();
 }
 

@@ -5,6 +5,7 @@
 #include "ui/frmversion.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QTimer>
 
@@ -22,11 +23,20 @@ void paintOffScreen()
     window->render(&image);
 }
 
+// A font with fallbacks (the About window's Latin faces, with the gothic
+// for their Japanese) makes Qt list every family's styles first: a tenth of
+// a second under Wine, here in an idle moment of its own.
+void listEveryFamily()
+{
+    (void)QFontDatabase::families(QFontDatabase::Japanese);
+}
+
 // The box window is on show already, and so painted. The bet text
 // window's first opening costs the same with it painted here or not.
 constexpr void (*kKinds[])() = {
     paintOffScreen<FrmFormation>,
     paintOffScreen<FrmMulti>,
+    listEveryFamily,
     paintOffScreen<FrmVersion>,
 };
 

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -91,6 +92,27 @@ private slots:
             QCOMPARE(asked.family(), reached);
             QVERIFY(QFontDatabase::hasFamily(asked.family()));
         }
+    }
+
+    // An installed design family (MS UI Gothic under Wine's test prefix) is
+    // asked for as it is: stand-ins for it would be fallbacks of each of its
+    // fonts, and Qt lists every family's styles for a fallback list, a
+    // tenth of a second before the first window under Wine. A design family
+    // that is missing keeps its stand-ins.
+    void standInsOnlyForMissingDesignFamilies_data()
+    {
+        QTest::addColumn<QString>("design");
+        for (const char16_t* design : {u"MS UI Gothic", u"Times New Roman", u"Arial"})
+            QTest::newRow(QString::fromUtf16(design).toUtf8().constData()) << QString::fromUtf16(design);
+    }
+    void standInsOnlyForMissingDesignFamilies()
+    {
+        QFETCH(QString, design);
+        const QStringList listed = QFontDatabase::families();
+        const bool installed = std::any_of(listed.cbegin(), listed.cend(), [&design](const QString& family) {
+            return family.section(u" ["_s, 0, 0).compare(design, Qt::CaseInsensitive) == 0;
+        });
+        QCOMPARE(QFont::substitutes(design).isEmpty(), installed);
     }
 
     // Run under LANG=C: the menus Qt makes itself must still be Japanese.
