@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -38,6 +39,13 @@ constexpr DesignRow kNoName[] = {kFrame, {nullptr, Kind::Label, nullptr, u"円",
 // returns only where nothing stopped it.
 int buildWrongTable(const QString& which)
 {
+    // What the run was told, in UTF-8 whatever the console's code page:
+    // Qt on Windows writes its messages in that, where 式別 becomes ??.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        std::fputs(message.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    });
     const std::map<QString, std::function<void(QWidget*)>> tables = {
         {u"misspelt parent"_s, [](QWidget* client) { Design(client, kMisspeltParent); }},
         {u"parent after the row"_s, [](QWidget* client) { Design(client, kParentAfterRow); }},
@@ -98,11 +106,6 @@ private slots:
         QFETCH(QString, message);
         QProcess run;
         run.setProcessChannelMode(QProcess::SeparateChannels);
-        // On Windows Qt writes to the debugger instead where no console is
-        // attached, as none is to a pipe.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_FORCE_STDERR_LOGGING"_s, u"1"_s);
-        run.setProcessEnvironment(env);
         run.start(QCoreApplication::applicationFilePath(),
                   {u"--wrong-table"_s, QString::fromUtf8(QTest::currentDataTag())});
         QVERIFY(run.waitForFinished(60000));
