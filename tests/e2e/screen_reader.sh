@@ -78,12 +78,17 @@ sr_await_said "金額 text"
 sr_key ctrl+a
 sr_type x
 sr_key Return
+# The calculation takes the focus back to 頭BOX, and the amount left
+# behind is reported in a message box, which the reader reads too: the
+# result and the alert in either order (Orca 46 has the alert first at
+# times).
+before=$sr_mark
 sr_await_said "15点 金額を確認"
 spoken_at=$sr_match
-# The calculation takes the focus back to 頭BOX, and the amount left
-# behind is reported in a message box, which the reader reads too.
+sr_mark=$before
 sr_await_said "alert エラー"
 sr_await_said "金額に誤りがあります。"
+[ "$sr_mark" -gt "$spoken_at" ] || sr_mark=$spoken_at
 sr_key Return
 sr_await_said "頭BOX text"
 sr_expect_once "15点 金額を確認" "$spoken_at"
