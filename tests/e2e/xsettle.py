@@ -7,13 +7,14 @@ gives none on a busy machine; round trips do. Each round pings the
 program's window (_NET_WM_PING: the program answers from its event loop,
 so it has handled every event sent to it before) and then resizes a
 window of our own, never mapped: the window manager holds the redirect
-of the root's children, so the resize goes to it as a request, and it
-passes it on in order, after every request made before. Three rounds, since a program may
-answer the window manager and the window manager the program in turn.
+of the root's children, so the resize goes to it as a request, which it
+passes on in order, after every request made before (with no window
+manager the server resizes at once). Three rounds, since the program may
+answer the window manager, and the window manager the program, in turn.
 
 Usage: xsettle.py [WINDOW-ID]   (no window: the window manager alone)
 Speaks the X protocol itself on $DISPLAY's local socket: the test session's
-Xvfb takes no authorization. Exits 1 when an answer takes over 20 s.
+Xvfb takes no authorization. Exits 1 when the answers take over 20 s.
 """
 import os
 import re
@@ -106,13 +107,15 @@ def main():
     target = int(sys.argv[1], 0) if len(sys.argv) > 1 else None
     x = X(os.environ.get("DISPLAY", ""))
     protocols, ping = x.atom("WM_PROTOCOLS"), x.atom("_NET_WM_PING")
-    # The program answers a ping to the root window, to those who listen
-    # there: Qt for structure changes, the protocol's text for substructure.
+    # The program answers a ping on the root window, to those who listen
+    # there: Qt sends it to structure listeners, Wine (as the EWMH text has
+    # it) to substructure ones.
     x.request(2, 0, struct.pack("<III", x.root, 1 << 11, STRUCTURE_NOTIFY | SUBSTRUCTURE_NOTIFY))
     probe = x.next_id
     # An input-only window, 1 x 1, that reports its size changes.
     x.request(1, 0, struct.pack("<IIhhHHHHIII", probe, x.root, 0, 0, 1, 1, 0, 2, 0, 1 << 11, STRUCTURE_NOTIFY))
-    stamp = 0x6D6B0000 | (os.getpid() & 0xFFFF) << 4
+    # Not the window manager's own pings.
+    stamp = 0x6D000000 | (os.getpid() & 0xFFFF) << 8
     for round_ in range(ROUNDS):
         if target is not None:
             stamp += 1
