@@ -15,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 # Window ids, set by xs_await_window.
 box='' clip='' about=''
 
-xs_need_tools Xvfb xdotool xclip timeout realpath
+xs_need_tools Xvfb xdotool xclip python3 timeout realpath
 
 start_on_box
 

@@ -44,8 +44,12 @@ close_calculator_then_bet_text() {
     local calculator=$1 title=$2 id=$3 rc
     xs_xdo key alt+F4
     xs_wait_until 5 xs_no_window "$calculator" || xs_fail "Alt+F4 did not close \"$calculator\""
-    # Watched for a second, as quitting may lag the unmap.
-    if xs_wait_until 1 app_ended; then
+    # Quitting lags the unmap by a turn or two of the event loop: a program
+    # that still answers pings once the close is handled does not quit.
+    if ! "$xs_helpers/xsettle.py" "$id" 2>"$xs_work/settle.log"; then
+        xs_wait_until 30 app_ended || xs_fail "$(cat "$xs_work/settle.log")"
+    fi
+    if app_ended; then
         xs_fail "the program ended (status $(cat "$xs_work/app.rc")) while \"$title\" was still open"
     fi
     xs_has_window "$title" || xs_fail "\"$title\" vanished when \"$calculator\" closed"
@@ -61,23 +65,21 @@ pick() {
     xs_pick "$@"
 }
 
-# focus_stays_on ID: ID keeps being the active window and keeps the
-# keyboard for a second: a window manager may hand the focus over late.
+# focus_stays_on ID: ID is still the active window and has the keyboard
+# once the program and the window manager have handled the new window's
+# map: a window manager hands the focus over as it maps the window, the
+# program may ask for it as the window comes up.
 # Not under Wine: it hands the window manager no "do not activate" hint, so
 # openbox activates a new window (tests/windows/noactivate.sh checks the
 # program's request without a window manager).
 focus_stays_on() {
-    local id=$1 tries=10
+    local id=$1
     if [ -n "${MAMEKAZOE_E2E_WINE:-}" ]; then
         echo "e2e: under Wine the focus is not checked (active: \"$(xs_active_name)\")"
         return 0
     fi
-    while [ "$tries" -gt 0 ]; do
-        xs_active_is "$id" || return 1
-        [ "$(xs_xdo getwindowfocus 2>/dev/null)" = "$id" ] || return 1
-        sleep 0.1
-        tries=$((tries - 1))
-    done
+    xs_settle "$id"
+    xs_active_is "$id" && [ "$(xs_xdo getwindowfocus 2>/dev/null)" = "$id" ]
 }
 
 # start_on_box: a display with the window manager, the program on it, and

@@ -24,7 +24,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 
 box='' about='' clip=''
 
-xs_need_tools Xvfb xdotool xwininfo xprop timeout realpath
+xs_need_tools Xvfb xdotool xwininfo xprop python3 timeout realpath
 
 # on_screen ID: the outer frame lies wholly within the screen.
 on_screen() {
@@ -38,10 +38,11 @@ on_screen() {
         [ $((x + w + BASH_REMATCH[2])) -le "$screen_w" ] && [ $((y + h + BASH_REMATCH[4])) -le "$screen_h" ]
 }
 
-# expect_on_screen ID TITLE: within 5 s, and still a moment later.
+# expect_on_screen ID TITLE: within 5 s, and still once the program and
+# the window manager have handled all that was on its way.
 expect_on_screen() {
     frame=''
-    xs_wait_until 5 on_screen "$1" && sleep 0.3 && on_screen "$1" && { echo "\"$2\": frame $frame"; return 0; }
+    xs_wait_until 5 on_screen "$1" && xs_settle "$1" && on_screen "$1" && { echo "\"$2\": frame $frame"; return 0; }
     on_screen "$1"
     xs_fail "\"$2\" is not wholly on the ${screen_size} screen: frame at $frame"
 }

@@ -25,6 +25,11 @@ box='' clip='' formation='' multi='' about=''
 xs_need_tools Xvfb openbox xdotool xclip timeout realpath dbus-daemon orca speech-dispatcher
 sr_need_python
 
+link_said_or_taken_silently() {
+    sr_find_said "link" ||
+        tail -n +$((sr_mark + 1)) "$xs_work/orca.log" | grep -q 'Changing locus of focus from .* to \[link: .*Notify: False'
+}
+
 step="display"
 xs_start_display
 xs_start_wm openbox
@@ -78,12 +83,17 @@ sr_await_said "金額 text"
 sr_key ctrl+a
 sr_type x
 sr_key Return
+# The calculation takes the focus back to 頭BOX, and the amount left
+# behind is reported in a message box, which the reader reads too: the
+# result and the alert in either order (Orca 46 has the alert first at
+# times).
+before=$sr_mark
 sr_await_said "15点 金額を確認"
 spoken_at=$sr_match
-# The calculation takes the focus back to 頭BOX, and the amount left
-# behind is reported in a message box, which the reader reads too.
+sr_mark=$before
 sr_await_said "alert エラー"
 sr_await_said "金額に誤りがあります。"
+[ "$sr_mark" -gt "$spoken_at" ] || sr_mark=$spoken_at
 sr_key Return
 sr_await_said "頭BOX text"
 sr_expect_once "15点 金額を確認" "$spoken_at"
@@ -203,6 +213,15 @@ step="about link"
 sr_key alt+v
 xs_await_window about "$ABOUT"
 sr_await_said "$ABOUT dialog"
+# Orca 46 (Ubuntu 24.04), when it handles Alt+V only after the window is
+# up, takes the focused link as its own focus without a word and then
+# drops the link's focus event as no change; its Where Am I (KP_Enter)
+# then says the link.
+xs_wait_until 10 link_said_or_taken_silently || xs_fail "Orca neither said \"link\" nor took the link as its focus within 10 s"
+if ! sr_find_said "link"; then
+    echo "e2e screen_reader: Orca took the link as its focus without a word; asking Where Am I"
+    sr_key KP_Enter
+fi
 sr_await_said "link"
 actions=$(sr_query actions link '*')
 [ "${actions%%$'\n'*}" = Press ] || xs_fail "the mail link's first action is not Press: ${actions//$'\n'/ }"

@@ -29,7 +29,7 @@ current='' current_title=''
 # Where the user last put the calculator window (or it first stood).
 user_at=''
 
-xs_need_tools Xvfb xdotool xclip xwininfo xprop timeout realpath
+xs_need_tools Xvfb xdotool xclip xwininfo xprop python3 timeout realpath
 
 # frame_of ID: "X Y" of the outer frame, the client's place less the frame
 # extents (left, right, top, bottom) the window manager has set. Not from
@@ -54,11 +54,12 @@ frame_near() {
 }
 
 # expect_frame ID "X Y": the window manager may place a window late, and
-# could move it again just after; the position must hold.
+# the program or it could move it again just after; the position must
+# hold once both have handled all that was on its way.
 expect_frame() {
     local x y
     read -r x y <<<"$2"
-    xs_wait_until 5 frame_near "$1" "$x" "$y" && sleep 0.3 && frame_near "$1" "$x" "$y" && return 0
+    xs_wait_until 5 frame_near "$1" "$x" "$y" && xs_settle "$1" && frame_near "$1" "$x" "$y" && return 0
     xs_fail "expected the frame of \"$(xs_window_name "$1")\" at ($x $y), saw ($(frame_of "$1" || echo "no frame"))"
 }
 
@@ -111,7 +112,7 @@ fits_near() {
 
 # expect_fitted ID "X Y" TITLE: as expect_frame, at the fitted place.
 expect_fitted() {
-    xs_wait_until 5 fits_near "$1" "$2" && sleep 0.3 && fits_near "$1" "$2" && return 0
+    xs_wait_until 5 fits_near "$1" "$2" && xs_settle "$1" && fits_near "$1" "$2" && return 0
     xs_fail "expected the frame of \"$3\" at ($(fitted_frame "$1" "$2" || echo "?")) from ($2)," \
         "saw ($(frame_of "$1" || echo "no frame")), size ($(frame_size_of "$1" || echo "?"))"
 }

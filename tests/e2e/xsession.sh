@@ -15,6 +15,7 @@ xs_bus_pid=
 xs_app_pid=
 xs_app_runner_pid=
 xs_kglobalacceld_pid=
+xs_helpers=$(dirname "${BASH_SOURCE[0]}")
 
 xs_need_tools() {
     local tool missing=()
@@ -39,6 +40,15 @@ xs_wait_until() {
         tries=$((tries - 1))
     done
     return 1
+}
+
+# xs_settle [ID]: once the program that owns window ID and the window
+# manager have handled all that was sent to them so far, by round trips
+# (tests/e2e/xsettle.py), not by time. For a check that a late change did
+# not come: run after it, the check sees any change already on its way.
+xs_settle() {
+    "$xs_helpers/xsettle.py" "$@" 2>"$xs_work/settle.log" ||
+        xs_fail "$(cat "$xs_work/settle.log")"
 }
 
 xs_start_display() {

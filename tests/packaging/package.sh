@@ -141,9 +141,12 @@ same_list "the package" "$work/expected.deb" "$work/seen.deb"
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || xs_fail "Section is not utils"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || xs_fail "no Maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-# The font is named by hand; the Qt libraries come from dpkg-shlibdeps.
+# The font is named by hand; the Qt libraries come from dpkg-shlibdeps,
+# on Ubuntu 24.04 under the names of its 64-bit time_t rebuild
+# (libqt6widgets6t64).
 for pkg in fonts-ipafont-gothic qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libc6; do
-    [[ ", $depends," == *", $pkg"[\ ,]* ]] || xs_fail "Depends lacks $pkg: $depends"
+    [[ ", $depends," == *", $pkg"[\ ,]* || ", $depends," == *", ${pkg}t64"[\ ,]* ]] ||
+        xs_fail "Depends lacks $pkg: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 # The mail link's opener.

@@ -91,7 +91,9 @@ wine_reg add "$KEY\\shell\\open\\command" /ve \
     xs_fail "could not register the stand-in mail program"
 click_mail
 xs_wait_until 20 test -s "$record" || xs_fail "the mail program was not started within 20 s"
-# Its exit reaches the program after the record is there: a moment to show a wrong message.
+# Its exit reaches the program after the record is there, and nothing the
+# program shows says it has taken it: two seconds for a wrong message to
+# come. That can miss a late one on a slow machine, never fail a right run.
 if xs_wait_until 2 xs_has_window "$MESSAGE"; then
     xs_fail "\"$MESSAGE\" appeared though the mail program took the address"
 fi

@@ -13,7 +13,7 @@ readonly CLIP="買い目コピペ用ウィンドウ"
 # shellcheck source=../e2e/harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/harness.sh" "$@"
 box='' clip=''
-xs_need_tools Xvfb xdotool xclip import convert timeout realpath
+xs_need_tools Xvfb xdotool xclip import convert python3 timeout realpath
 
 focused() {
     [ "$(xs_xdo getwindowfocus 2>/dev/null)" = "$1" ]
@@ -54,6 +54,8 @@ xs_await_window clip "$CLIP"
 # to activate it.
 clip_painted() { grab "$clip" "$xs_work/clip-blank.ppm" && [ "$(convert "$xs_work/clip-blank.ppm" -format '%k' info:)" -gt 2 ]; }
 xs_wait_until 10 clip_painted || xs_fail "\"$CLIP\" was never painted"
+# And once the program has handled all that came with the window's map.
+xs_settle "$clip"
 focused "$box" || xs_fail "the focus left \"$BOX\" for \"$(xs_focus_name)\" when \"$CLIP\" opened"
 
 step="typing on"
