@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QtGui/qwindowdefs.h>
 
 class QWidget;
 
@@ -18,9 +19,12 @@ void followWindowActivation();
 // X hands a key to the window that has the keyboard when the key comes in,
 // so one typed straight after Escape lands in the closing dialog, and one
 // typed before the window manager has moved the keyboard on lands nowhere.
-// So the keyboard moves before the dialog unmaps, the keys that reach the
-// dialog's X window after that are given to the owner, and Qt takes the
-// owner as the active window at once, for its access keys to match.
+// Keys typed after Alt+F4 even reach the dialog while it is still open,
+// as the window manager's close request comes in behind them. So the
+// keyboard moves before the dialog unmaps, the keys that reach the dialog's
+// X window after that, or after the window manager's request, are given to
+// the owner, and Qt takes the owner as the active window at once, for its
+// access keys to match.
 class KeyboardHandBack {
 public:
     explicit KeyboardHandBack(QWidget* closing);
@@ -30,6 +34,7 @@ public:
 
 private:
     QPointer<QWidget> m_owner;
+    WId m_closing = 0;
 };
 
 } // namespace mamekazoe
