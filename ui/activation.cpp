@@ -1,6 +1,7 @@
 #include "ui/activation.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -68,10 +69,11 @@ void focusWindowChanged(QWindow* now)
 // Escape reach its X window after Qt has hidden or dropped it; keys typed
 // after Alt+F4 reach it while it is still open, since the window manager's
 // close request comes in after them: those are told by the request's time.
-class ClosingKeys : public QAbstractNativeEventFilter {
+class ClosingKeys : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit ClosingKeys(xcb_connection_t* connection)
-        : m_connection(connection)
+    ClosingKeys(xcb_connection_t* connection, QObject* parent)
+        : QObject(parent)
+        , m_connection(connection)
     {
         m_protocols = atom("WM_PROTOCOLS");
         m_deleteWindow = atom("WM_DELETE_WINDOW");
@@ -174,14 +176,15 @@ private:
     xcb_window_t m_owner = XCB_NONE;
 };
 
+// One for the application, going with it.
 ClosingKeys* closingKeys()
 {
-    static ClosingKeys* keys = nullptr;
+    static QPointer<ClosingKeys> keys;
     if (!keys) {
         auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
         if (!x11)
             return nullptr;
-        keys = new ClosingKeys(x11->connection());
+        keys = new ClosingKeys(x11->connection(), qApp);
         qApp->installNativeEventFilter(keys);
     }
     return keys;
