@@ -181,8 +181,9 @@ ClosingKeys* closingKeys()
 {
     static QPointer<ClosingKeys> keys;
     if (!keys) {
+        // The offscreen platform answers too, with no connection.
         auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11)
+        if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
             return nullptr;
         keys = new ClosingKeys(x11->connection(), qApp);
         qApp->installNativeEventFilter(keys);
