@@ -40,16 +40,16 @@ lost_log="$xs_work/lost.txt"
 : >"$lost_log"
 
 # soon SECONDS COMMAND...: as xs_wait_until, polling every 10 ms, so that
-# thousands of steps do not each wait out a tenth of a second.
+# thousands of steps do not each wait out a tenth of a second; the time is
+# the clock's, not a count of polls, which a loaded machine stretches.
 soon() {
-    local tries=$(($1 * 100))
+    local end=$((${EPOCHREALTIME/./} + $1 * 1000000))
     shift
-    while [ "$tries" -gt 0 ]; do
+    while true; do
         "$@" >/dev/null 2>&1 && return 0
+        [ "${EPOCHREALTIME/./}" -lt "$end" ] || return 1
         sleep 0.01
-        tries=$((tries - 1))
     done
-    return 1
 }
 
 # The program's windows as "id title" lines, mapped ones only, and the
