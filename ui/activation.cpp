@@ -215,8 +215,10 @@ KeyboardHandBack::KeyboardHandBack(QWidget* closing)
     QWidget* owner = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
     if (!owner || !closing->isVisible() || !closing->isActiveWindow())
         return;
-    m_owner = owner;
 #ifdef MAMEKAZOE_XCB_KEYS
+    if (!closingKeys())
+        return;
+    m_owner = owner;
     m_closing = closing->internalWinId();
     handKeyboardTo(closing, owner);
 #endif
@@ -224,11 +226,10 @@ KeyboardHandBack::KeyboardHandBack(QWidget* closing)
 
 KeyboardHandBack::~KeyboardHandBack()
 {
-    if (!m_owner || !m_owner->isVisible())
-        return;
 #ifdef MAMEKAZOE_XCB_KEYS
+    if (!m_owner || !m_owner->isVisible() || !m_closing)
+        return;
     replayKeysAfterClose(static_cast<xcb_window_t>(m_closing), m_owner);
-#endif
     // Hiding the active dialog leaves Qt with no active window, or the
     // hidden one, until the window system's focus event arrives, and the
     // keys queued before it match no window's shortcuts.
@@ -238,6 +239,7 @@ KeyboardHandBack::~KeyboardHandBack()
     QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(m_owner);
     QT_WARNING_POP
+#endif
 }
 
 void followWindowActivation()

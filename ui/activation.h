@@ -24,7 +24,7 @@ void followWindowActivation();
 // keyboard moves before the dialog unmaps, the keys that reach the dialog's
 // X window after that, or after the window manager's request, are given to
 // the owner, and Qt takes the owner as the active window at once, for its
-// access keys to match.
+// access keys to match. On X11 only; elsewhere it does nothing.
 class KeyboardHandBack {
 public:
     explicit KeyboardHandBack(QWidget* closing);
