@@ -1,6 +1,7 @@
 #include "ui/frmversion.h"
 
 #include "buildinfo.h"
+#include "ui/activation.h"
 #include "ui/appicon.h"
 #include "ui/design.h"
 
@@ -203,6 +204,13 @@ void FrmVersion::load()
     QPalette pal = LblMail->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     LblMail->setPalette(pal);
+}
+
+void FrmVersion::done(int result)
+{
+    // Escape, Alt+F4 and the close button all come here, before the hide.
+    const KeyboardHandBack handBack(this);
+    QDialog::done(result);
 }
 
 bool FrmVersion::eventFilter(QObject* watched, QEvent* event)
