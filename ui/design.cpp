@@ -625,15 +625,15 @@ void fitCaption(QWidget* w)
         opt.initFrom(edit);
         const int frame = 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
         if (fm.height() + frame > edit->height())
-            growVertically(edit, fm.height() + frame + 2);
+            growVertically(edit, fm.height() + frame + 2); // Qt keeps a pixel above and below the text
     } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
         auto* button = static_cast<QAbstractButton*>(w);
         const bool radio = qobject_cast<QRadioButton*>(w);
         growRight(button, indicatorWidth(button, radio) + textWidth(button->font(), button->text()));
+        // The style's focus frame about the caption fits in this height too.
         const int needed = std::max(fm.lineSpacing(), indicatorHeight(button, radio));
-        // Two more for the focus frame drawn about the caption.
         if (needed > button->height())
-            growVertically(button, needed + 2);
+            growVertically(button, needed);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -124,6 +125,32 @@ QStringList problems(QWidget* window)
                     field->y() < label->geometry().bottom() && label->y() < field->geometry().bottom() &&
                     std::abs(2 * label->y() + label->height() - 2 * field->y() - field->height()) > 2 * mamekazoe::twips(15))
                     found << w->objectName() + u" off the line of "_s + field->objectName();
+        // The focus frame drawn about a caption stays inside its button, or
+        // a keyboard user sees it cut.
+        if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
+            const auto* button = static_cast<QAbstractButton*>(w);
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            opt.text = button->text();
+            opt.icon = button->icon();
+            opt.iconSize = button->iconSize();
+            const QRect focus = button->style()->subElementRect(
+                qobject_cast<QRadioButton*>(w) ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect, &opt,
+                button);
+            if (!button->rect().contains(focus))
+                found << w->objectName() + u": focus frame outside the button"_s;
+        }
+        // A field's text has its font's full height inside the frame, below
+        // and above the pixel Qt keeps on either side, or its digits are cut.
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            QStyleOptionFrame opt;
+            opt.initFrom(edit);
+            opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+            const QRect contents =
+                edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).marginsRemoved(edit->textMargins());
+            if (contents.height() - 2 < QFontMetrics(edit->font()).height())
+                found << w->objectName() + u": text cut at top or bottom"_s;
+        }
         // Nothing in a frame may sit on the line drawn below its caption.
         if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
             frame && !frame->contentsRect().contains(w->geometry()))
