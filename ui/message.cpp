@@ -26,6 +26,9 @@ void show(QWidget* parent, const QString& title, const QString& text, bool copya
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     box.setText(withLfLines(text));
+    // Orca 48 reads an alert by its name and description alone, where
+    // earlier ones read the text inside it as well.
+    box.setAccessibleDescription(withLfLines(text));
     if (copyable)
         box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setStandardButtons(QMessageBox::Ok);
