@@ -63,8 +63,9 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
 # registry as reg exports it. Wine's own writes at each start are left
 # out: the .reg files it keeps the registry in (compared through reg
 # instead), its device links in dosdevices/, and what its desktop process
-# registers for the display it finds (a new video device key, its date)
-# and the clock of each processor, which Wine 9 reads anew (~MHz).
+# registers for the display it finds (a new video device key, its date;
+# Wine 10 exports it under ControlSet001 too) and the clock of each
+# processor, which Wine 9 reads anew (~MHz).
 snapshot() {
     (cd "$WINEPREFIX" && find . \( -path ./drive_c/mamekazoe -o -path ./dosdevices \) -prune -o \
         \( -type f -o -type l \) ! -name '*.reg' -printf '%p %s %T@\n' | LC_ALL=C sort) >"$xs_work/$1-files.txt"
@@ -74,7 +75,7 @@ snapshot() {
         timeout 60 wine reg export "$hive" "$(winepath -w "$xs_work/$1-$hive.export")" /y \
             >>"$xs_work/wine.log" 2>&1 || xs_fail "reg could not export $hive"
         iconv -f UTF-16 -t UTF-8 "$xs_work/$1-$hive.export" | tr -d '\r' | awk '
-            /^\[/ { skip = index($0, "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Video\\") == 1 }
+            /^\[/ { skip = $0 ~ /^\[HKEY_LOCAL_MACHINE\\System\\(CurrentControlSet|ControlSet[0-9]+)\\Control\\Video\\/ }
             !skip && !/^"DriverDateData"=/ && !/^"~MHz"=/' >"$xs_work/$1-$hive.reg"
     done
     timeout 60 wineserver -w
