@@ -92,10 +92,6 @@ protected:
     // ClipText included.
     void publishBetText(const QString& betText);
 
-    QLineEdit* amountField() const { return m_amount; }
-    QLabel* countLabel() const { return m_countLabel; }
-    QLabel* totalLabel() const { return m_totalLabel; }
-
 private:
     void createMenus(const CalculatorMenuDesign& design);
 
