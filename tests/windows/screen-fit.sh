@@ -24,8 +24,17 @@ timeout 120 wineboot -i >"$prefix.log" 2>&1
 timeout 120 wineserver -w
 [ -f "$prefix/user.reg" ] || { echo "FAIL: wineboot made no prefix (log: $prefix.log)" >&2; exit 1; }
 rm -f "$prefix.log"
-timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
-    { echo "FAIL: could not set LogPixels to $dpi" >&2; exit 1; }
+# reg can fail while the new prefix's services still start on a loaded
+# machine: tried again once they have finished, and its words kept.
+set_dpi() {
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >>"$prefix.reg.log" 2>&1
+}
+set_dpi || { timeout 60 wineserver -w; set_dpi; } || {
+    echo "FAIL: could not set LogPixels to $dpi:" >&2
+    cat "$prefix.reg.log" >&2
+    exit 1
+}
+rm -f "$prefix.reg.log"
 timeout 60 wineserver -w
 
 "$(dirname "${BASH_SOURCE[0]}")/../e2e/screen_fit.sh" "$@"
