@@ -9,6 +9,7 @@
 #include "ui/frmmulti.h"
 #include "ui/frmversion.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFont>
@@ -31,6 +32,29 @@ using namespace Qt::Literals::StringLiterals;
 using namespace mamekazoe;
 
 namespace {
+// Under Wine 10 Qt's Windows style paints an edit border off screen with
+// pixels left over from parts drawn before it, different from one picture
+// to the next (on screen it is whole). That ring is left out; the rest of
+// each picture, the edits' text included, is compared pixel for pixel.
+void blankEditBorders(const QWidget& window, QImage& image)
+{
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QList<QWidget*> children = window.findChildren<QWidget*>();
+    for (const QWidget* child : children) {
+        int ring = 0;
+        if (qobject_cast<const QLineEdit*>(child))
+            ring = 2; // the part of the border the style draws
+        else if (const auto* area = qobject_cast<const QAbstractScrollArea*>(child))
+            ring = area->frameWidth();
+        if (ring <= 0)
+            continue;
+        const QRect rect(child->mapTo(&window, QPoint(0, 0)), child->size());
+        painter.setClipRegion(QRegion(rect) - QRegion(rect.adjusted(ring, ring, -ring, -ring)));
+        painter.fillRect(rect, Qt::transparent);
+    }
+}
+
 QList<QImage> grabEveryWindow()
 {
     std::vector<std::unique_ptr<QWidget>> windows;
@@ -40,8 +64,11 @@ QList<QImage> grabEveryWindow()
     windows.emplace_back(new FrmVersion);
     windows.emplace_back(new FrmClipBoard);
     QList<QImage> images;
-    for (const auto& w : windows)
-        images << w->grab().toImage();
+    for (const auto& w : windows) {
+        QImage image = w->grab().toImage();
+        blankEditBorders(*w, image);
+        images << image;
+    }
     return images;
 }
 
