@@ -34,6 +34,14 @@ bool canPlaceWindows()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// A Wayland compositor that draws the title bar tells the program nothing
+// of it: room for one as tall as sway's (25 px) or KWin's (29 px), above
+// and below, as sway centres a window's content alone on the screen.
+QMargins unseenFrame()
+{
+    return canPlaceWindows() ? QMargins() : QMargins(2, 32, 2, 32);
+}
+
 // Holds the calculator's client area where the screen cannot hold it whole.
 const QString kScroller = QStringLiteral("CalculatorScroller");
 
@@ -98,9 +106,22 @@ void CalculatorWindow::host(CalculatorPage* next)
     if (const std::optional<QPoint> at = next->designPosition();
         !previous && !isVisible() && at && canPlaceWindows())
         setGeometry(QRect(*at - QPoint(0, bar), m_designSize));
+    const int before = height();
     refit();
     if (isVisible())
         next->show();
+    // A compositor that keeps the program from placing its windows keeps a
+    // growing window's top where it was. Where a control now stands below
+    // the old window's bottom, it may be off the screen: mapped anew, the
+    // window is placed whole again. A window grown by an empty margin stays.
+    // Made anew rather than hidden: a hidden window stays Qt's focus window
+    // until the platform's word that it lost the keyboard comes round, which
+    // may undo the word that its new surface has it.
+    if (previous && isVisible() && !canPlaceWindows() && lowestControl() > before) {
+        hide();
+        destroy();
+        show();
+    }
     if (focus && !focus->hasFocus()) {
         focus->setFocus(Qt::OtherFocusReason);
     } else if (focus) {
@@ -108,6 +129,14 @@ void CalculatorWindow::host(CalculatorPage* next)
         QAccessibleEvent shown(focus, QAccessible::Focus);
         QAccessible::updateAccessibility(&shown);
     }
+}
+
+int CalculatorWindow::lowestControl() const
+{
+    // A scrolled calculator has its scroll bars at the window's bottom.
+    if (scrollerOf(this) || !page())
+        return height();
+    return page()->geometry().top() + page()->childrenRect().bottom() + 1;
 }
 
 void CalculatorWindow::letGoOfKeyboard()
@@ -213,7 +242,9 @@ void CalculatorWindow::refit()
 QSize CalculatorWindow::fitContent()
 {
     const QScreen* screen = this->screen();
-    const QMargins frame = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QMargins frame = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = unseenFrame();
     const QSize room = screen ? screen->availableGeometry().size().shrunkBy(frame) : m_designSize;
     QScrollArea* area = scrollerOf(this);
     if (m_designSize.width() <= room.width() && m_designSize.height() <= room.height()) {

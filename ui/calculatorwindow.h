@@ -65,6 +65,9 @@ private:
     // Sizes and places the window again for the screen it is on now.
     void refit();
 
+    // The bottom of the lowest control, in the window's coordinates.
+    int lowestControl() const;
+
     void watchScreen(QScreen* screen);
     void keepNormalState();
 

@@ -29,17 +29,29 @@ sway_activation=$activation
 # shellcheck source=swaysession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/swaysession.sh" "$1"
 
-# switch_to TITLE MENU-KEY ITEM-KEY: the same window, the new title, its
-# content where it stood (within a pixel), and the keyboard.
+# switch_to TITLE MENU-KEY ITEM-KEY: the new title, the keyboard, and the
+# calculator window's content where it stood (within a pixel) - unless
+# the switch grew the window: the program cannot see its place, and
+# mapped anew, for sway to place it, it must stand wholly on the output.
 current=$BOX
 switch_to() {
-    local title=$1 l x y
+    local title=$1 l x y was
     step="$current → $title"
+    was=$(field "$(window "$current")" 5)
     pick "$2" "$3"
     wait_until 10 has_keyboard "$title" || fail "no \"$title\" with the keyboard after the switch"
     l=$(window "$title")
-    [ "$(field "$l" 1)" = "$calc" ] || fail "\"$title\" came in a window of its own, not in the calculator window"
     no_window "$current" || fail "\"$current\" stayed on show"
+    [ "$(windows | wc -l)" -eq 1 ] || fail "\"$title\" came in a window of its own, beside the calculator window"
+    if [ "$(field "$l" 5)" -gt "$was" ] && [ "$(field "$l" 1)" != "$calc" ]; then
+        expect_on_output "$title"
+        calc=$(field "$l" 1)
+        at="$(field "$l" 2) $(field "$l" 3)"
+        echo "$current → $title: grown, mapped anew at ($at), $(field "$l" 4)x$(field "$l" 5)"
+        current=$title
+        return
+    fi
+    [ "$(field "$l" 1)" = "$calc" ] || fail "\"$title\" came in a window of its own, not in the calculator window"
     read -r x y <<<"$at"
     local dx=$(($(field "$l" 2) - x)) dy=$(($(field "$l" 3) - y))
     if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then

@@ -6,7 +6,8 @@
 # BOX and may set sway_activation (focus_on_window_activation, smart when
 # unset), sway_output (the mode, 1280x800) and sway_scale (1).
 # Helpers: run, wait_until, windows, window, has_window, no_window,
-# field, has_keyboard, fail, keys, qt_has_keyboard, pick, move_to.
+# field, has_keyboard, fail, keys, qt_has_keyboard, pick, move_to,
+# expect_on_output (with out_w and out_h, the output's logical size).
 # shellcheck shell=bash
 
 for tool in sway swaymsg python3 timeout realpath; do
@@ -224,6 +225,44 @@ wait_until 10 has_window "$BOX" || fail "no window \"$BOX\" within 10 s"
 line=$(window "$BOX")
 calc=$(field "$line" 1)
 wait_until 5 has_keyboard "$BOX" || fail "\"$BOX\" did not take the keyboard"
+
+# The output's logical size, "WIDTH HEIGHT".
+read -r out_w out_h < <(run timeout 5 swaymsg -r -t get_outputs | python3 -c '
+import json, sys
+r = json.load(sys.stdin)[0]["rect"]
+print(r["width"], r["height"])')
+[ -n "${out_h:-}" ] || fail "sway gave no output size"
+
+# outer TITLE: "X Y WIDTH HEIGHT" of the window with sway's title bar and
+# border, once sway has drawn the title bar.
+outer() {
+    run timeout 5 swaymsg -r -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("app_id") == "org.example.Mamekazoe" and n.get("name") == sys.argv[1]:
+        r, d = n["rect"], n["deco_rect"]
+        if d["height"] > 0:
+            print(r["x"], r["y"] - d["height"], r["width"], r["height"] + d["height"])
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))' "$1" | head -n 1
+}
+
+frame=''
+on_output() {
+    local x y w h
+    frame=$(outer "$1")
+    read -r x y w h <<<"$frame"
+    [ -n "${h:-}" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$out_w" ] && [ $((y + h)) -le "$out_h" ]
+}
+
+# expect_on_output TITLE: within 5 s, and still a moment later (sway may
+# show a move in steps).
+expect_on_output() {
+    wait_until 5 on_output "$1" && sleep 0.3 && on_output "$1" && { echo "\"$1\": $frame"; return 0; }
+    on_output "$1"
+    fail "\"$1\" is not wholly on the ${out_w}x${out_h} output: x y width height $frame"
+}
 
 # move_to X Y: the user's move; waits until sway has it and returns the
 # content's place as "X Y".
