@@ -35,8 +35,8 @@ bool canPlaceWindows()
 }
 
 // A Wayland compositor that draws the title bar tells the program nothing
-// of it: room for one as tall as sway's (25 px) or KWin's (29 px), above
-// and below, as sway centres a window's content alone on the screen.
+// of it: room for one a little taller than sway's (25 px), above and
+// below, as sway centres a newly mapped window's content alone.
 QMargins unseenFrame()
 {
     return canPlaceWindows() ? QMargins() : QMargins(2, 32, 2, 32);
