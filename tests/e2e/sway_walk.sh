@@ -45,6 +45,9 @@ switch_to() {
     [ "$(windows | wc -l)" -eq 1 ] || fail "\"$title\" came in a window of its own, beside the calculator window"
     if [ "$(field "$l" 5)" -gt "$was" ] && [ "$(field "$l" 1)" != "$calc" ]; then
         expect_on_output "$title"
+        # Read again: until sway has drawn the title bar, the content stands
+        # at the title bar's place.
+        l=$(window "$title")
         calc=$(field "$l" 1)
         at="$(field "$l" 2) $(field "$l" 3)"
         echo "$current → $title: grown, mapped anew at ($at), $(field "$l" 4)x$(field "$l" 5)"
