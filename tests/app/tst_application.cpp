@@ -33,9 +33,9 @@ using namespace mamekazoe;
 
 namespace {
 // Under Wine 10 Qt's Windows style paints an edit border off screen with
-// pixels left over from parts drawn before it, different from one picture
-// to the next (on screen it is whole). That ring is left out; the rest of
-// each picture, the edits' text included, is compared pixel for pixel.
+// pixels that differ from one picture to the next, even with nothing set
+// up in between (on screen it is whole). That ring is left out; the rest
+// of each picture, the edits' text included, is compared pixel for pixel.
 void blankEditBorders(const QWidget& window, QImage& image)
 {
     QPainter painter(&image);
