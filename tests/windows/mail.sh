@@ -26,8 +26,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/harness.sh" "$1"
 box='' about='' message=''
 xs_need_tools Xvfb openbox xdotool xwininfo wine winepath timeout realpath
 
+# On a loaded machine Wine has once failed to start reg at all ("ShellExecuteEx
+# failed: Internal error"), with nothing done: then it is run once more.
 wine_reg() {
-    timeout 60 wine reg "$@" >>"$xs_work/reg.log" 2>&1
+    local out rc
+    out=$(timeout 60 wine reg "$@" 2>&1)
+    rc=$?
+    printf '%s\n' "$out" >>"$xs_work/reg.log"
+    if [ "$rc" -ne 0 ] && [[ $out == *"ShellExecuteEx failed"* ]]; then
+        timeout 60 wine reg "$@" >>"$xs_work/reg.log" 2>&1
+        return
+    fi
+    return "$rc"
 }
 
 saved=0
