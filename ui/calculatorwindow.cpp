@@ -3,6 +3,7 @@
 #include "ui/appicon.h"
 #include "ui/calculatorpage.h"
 #include "ui/design.h"
+#include "ui/titlebar.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,10 +37,11 @@ bool canPlaceWindows()
 
 // A Wayland compositor that draws the title bar tells the program nothing
 // of it: room for one a little taller than sway's (25 px), above and
-// below, as sway centres a newly mapped window's content alone.
+// below, as sway centres a newly mapped window's content alone. One that
+// draws none has the program's own bar inside the window.
 QMargins unseenFrame()
 {
-    return canPlaceWindows() ? QMargins() : QMargins(2, 32, 2, 32);
+    return canPlaceWindows() || ownTitleBars() ? QMargins() : QMargins(2, 32, 2, 32);
 }
 
 // Holds the calculator's client area where the screen cannot hold it whole.
@@ -70,6 +72,7 @@ CalculatorWindow::CalculatorWindow()
         if (QScrollArea* area = scrollerOf(this); area && now && area->widget()->isAncestorOf(now))
             area->ensureWidgetVisible(now);
     });
+    addTitleBar(this);
 }
 
 CalculatorPage* CalculatorWindow::page() const
@@ -93,7 +96,8 @@ void CalculatorWindow::host(CalculatorPage* next)
     menuBar()->addMenu(next->toolMenu());
     menuBar()->addAction(next->versionItem());
     const int bar = menuBar()->sizeHint().height();
-    m_designSize = next->size() + QSize(0, bar);
+    const QMargins room = titleBarRoom(this);
+    m_designSize = (next->size() + QSize(0, bar)).grownBy(room);
 
     // Also hides the page before, or the scroll area holding it, and has it
     // deleted later.
@@ -105,7 +109,7 @@ void CalculatorWindow::host(CalculatorPage* next)
     // The design position is the client area's, below the menu bar.
     if (const std::optional<QPoint> at = next->designPosition();
         !previous && !isVisible() && at && canPlaceWindows())
-        setGeometry(QRect(*at - QPoint(0, bar), m_designSize));
+        setGeometry(QRect(*at - QPoint(room.left(), room.top() + bar), m_designSize));
     const int before = height();
     refit();
     if (isVisible())
@@ -274,14 +278,17 @@ QSize CalculatorWindow::fitContent()
     }
     // The menu bar stays; the client scrolls below it. A scroll bar shown
     // one way takes room the other way, which may call for the second.
+    // Besides the client, the window holds the menu bar and any bar and
+    // border of its own.
     const QSize client = area->widget()->size();
     const int bar = m_designSize.height() - client.height();
+    const int sides = m_designSize.width() - client.width();
     const int thickness = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar());
-    bool across = client.width() > room.width();
+    bool across = sides + client.width() > room.width();
     bool down = bar + client.height() + (across ? thickness : 0) > room.height();
-    across = client.width() + (down ? thickness : 0) > room.width();
+    across = sides + client.width() + (down ? thickness : 0) > room.width();
     down = bar + client.height() + (across ? thickness : 0) > room.height();
-    return QSize(std::min(client.width() + (down ? thickness : 0), room.width()),
+    return QSize(std::min(sides + client.width() + (down ? thickness : 0), room.width()),
                  std::min(bar + client.height() + (across ? thickness : 0), room.height()));
 }
 

@@ -4,6 +4,7 @@
 #include "ui/design.h"
 #include "ui/message.h"
 #include "ui/module1.h"
+#include "ui/titlebar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -392,6 +393,7 @@ FrmClipBoard::FrmClipBoard()
     // only then, so the lines below can be reached.
     TxtClipBoard->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TxtClipBoard->setGeometry(twipsRect(kTxtClipBoard));
+    addTitleBar(this, TitleBarSizing::Resizable);
 }
 
 void FrmClipBoard::DispMessage(QString countText, QString totalText)
@@ -439,7 +441,7 @@ void FrmClipBoard::fitTextBox()
     // The client area, not the outer size with frame and title bar: a box
     // that large would reach past the client area's right and bottom edges,
     // which would cut off the ends of its wrapped lines.
-    TxtClipBoard->setGeometry(0, 0, width(), height());
+    TxtClipBoard->setGeometry(contentsRect());
 }
 
 } // namespace mamekazoe

@@ -6,6 +6,7 @@
 #include "ui/design.h"
 
 #include "ui/message.h"
+#include "ui/titlebar.h"
 #ifdef Q_OS_WIN
 #include "ui/shellopen.h"
 #endif
@@ -180,6 +181,7 @@ FrmVersion::FrmVersion(QWidget* owner)
     Q_UNUSED(factoryInstalled);
     createControls();
     load();
+    addTitleBar(this);
 }
 
 void FrmVersion::createControls()

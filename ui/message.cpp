@@ -1,5 +1,7 @@
 #include "ui/message.h"
 
+#include "ui/titlebar.h"
+
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,6 +51,7 @@ void show(QWidget* parent, const QString& title, const QString& text, bool copya
         grid->removeWidget(label);
         grid->addWidget(label, 0, 0, 1, grid->columnCount());
     }
+    addTitleBar(&box);
     box.exec();
 }
 } // namespace

@@ -2,13 +2,15 @@
 // screen in tests/ui/screens/, at several DPIs and scale factors): the
 // window stands wholly in the screen's available area, at its design size
 // where that fits, and otherwise its client scrolls below the menu bar with
-// every control reachable, by the keyboard too.
+// every control reachable, by the keyboard too. With TST_OWN_TITLE_BARS
+// set, the same with the program's own title bar in the window.
 #include "uitest.h"
 
 #include "ui/calculatorwindow.h"
 #include "ui/frmformation.h"
 #include "ui/frmmain.h"
 #include "ui/frmmulti.h"
+#include "ui/titlebar.h"
 #include "ui/windows.h"
 
 #include <QAbstractButton>
@@ -45,13 +47,13 @@ void settle()
 
 // What the user sees of w: its rectangle in the calculator window's
 // coordinates, clipped by every parent on the way (a scroll area's viewport
-// among them).
+// among them) and by any title bar of the program's.
 QRect seenOf(const QWidget* w, const QWidget* window)
 {
     QRect seen(w->mapTo(window, QPoint(0, 0)), w->size());
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
         seen &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
-    return seen & window->rect();
+    return seen & window->contentsRect();
 }
 
 bool wholeInView(const QWidget* w, const QWidget* window)
@@ -76,6 +78,7 @@ class TstWindowsFit : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { mamekazoe::setOwnTitleBars(qEnvironmentVariableIsSet("TST_OWN_TITLE_BARS")); }
     void init() { beginUiTest(); }
     void cleanup() { endUiTest(); }
 
@@ -145,7 +148,8 @@ private slots:
         // The design size wherever the screen holds it, and no scrolling then.
         const QMargins frame = window->windowHandle()->frameMargins();
         auto* scroller = window->findChild<QScrollArea*>(u"CalculatorScroller"_s);
-        const QSize design(calc->width(), calc->height() + window->menuBar()->height());
+        const QSize design =
+            QSize(calc->width(), calc->height() + window->menuBar()->height()).grownBy(mamekazoe::titleBarRoom(window));
         const bool fits = design.grownBy(frame).width() <= room.width() && design.grownBy(frame).height() <= room.height();
         QCOMPARE(!scroller, fits);
         if (scroller)
@@ -168,7 +172,8 @@ private slots:
             mamekazoe::CalculatorPage* box = openFrmMain();
             QVERIFY(box);
             QVERIFY(!window->findChild<QScrollArea*>(u"CalculatorScroller"_s));
-            QCOMPARE(window->size(), box->size() + QSize(0, window->menuBar()->height()));
+            QCOMPARE(window->size(),
+                     (box->size() + QSize(0, window->menuBar()->height())).grownBy(mamekazoe::titleBarRoom(window)));
             QTRY_COMPARE(window->frameGeometry().topLeft(), place);
         }
     }
