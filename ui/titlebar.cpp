@@ -2,7 +2,6 @@
 
 #include "ui/design.h"
 
-#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -176,16 +175,6 @@ private:
     Qt::Edge m_edge;
 };
 
-QAccessibleInterface* titleBarAccessible(const QString& key, QObject* object)
-{
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget)
-        return nullptr;
-    if (key == QLatin1StringView(TitleBar::staticMetaObject.className()))
-        return new QAccessibleWidget(widget, QAccessible::TitleBar);
-    return nullptr;
-}
-
 TitleBar* barOf(const QWidget* window)
 {
     return window ? window->findChild<TitleBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
@@ -215,8 +204,6 @@ void addTitleBar(QWidget* window, TitleBarSizing sizing)
 {
     if (!window || !window->isWindow() || !ownTitleBars() || barOf(window))
         return;
-    static const bool factoryInstalled = (QAccessible::installFactory(titleBarAccessible), true);
-    Q_UNUSED(factoryInstalled);
     const int border = sizing == TitleBarSizing::Resizable ? kGripBorder : kBorder;
     const QMargins room(border, border + barHeight(), border, border);
     if (!window->layout()) {
@@ -243,6 +230,8 @@ TitleBar::TitleBar(QWidget* window)
     , m_close(new CloseButton(this))
 {
     setObjectName(QStringLiteral("TitleBar"));
+    // A screen reader has the title from the window; the bar is a nameless
+    // panel round its close button.
     setFont(titleFont());
     connect(m_close, &QAbstractButton::clicked, window, &QWidget::close);
     window->installEventFilter(this);
@@ -280,7 +269,6 @@ void TitleBar::place()
     setGeometry(border, border, window->width() - 2 * border, room.top() - border);
     const int side = height() - 8;
     m_close->setGeometry(width() - side - 4, 4, side, side);
-    setAccessibleName(window->windowTitle());
     for (QObject* child : window->children()) {
         if (child->objectName() == u"TitleBarGrip")
             static_cast<Grip*>(child)->place();
@@ -296,7 +284,6 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event)
         place();
         break;
     case QEvent::WindowTitleChange:
-        setAccessibleName(window->windowTitle());
         update();
         break;
     case QEvent::ActivationChange:

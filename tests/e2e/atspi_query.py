@@ -8,7 +8,9 @@
 #   actions ROLE NAME       prints the object's action names, one a line
 #   do ROLE NAME ACTION     performs the action
 #   extents ROLE NAME       prints x y width height on the screen
+#   count ROLE NAME         prints how many showing objects match
 #   tree                    prints the program's tree, for a failure report
+# Any command may follow "in FRAME-NAME", which looks in that window alone.
 import sys
 
 import pyatspi
@@ -52,11 +54,32 @@ def tree(obj, depth=0):
             tree(child, depth + 1)
 
 
+def matches(root, role, name):
+    count = 0
+    queue = [root]
+    while queue:
+        obj = queue.pop(0)
+        if (obj.getRoleName() == role and name in ("*", obj.name)
+                and obj.getState().contains(pyatspi.STATE_SHOWING)):
+            count += 1
+        queue.extend(child for child in obj if child is not None)
+    return count
+
+
 def main(argv):
-    command = argv[1]
     app = program()
+    if argv[1] == "in":
+        windows = [w for w in app if w is not None and w.name == argv[2]]
+        if not windows:
+            sys.exit("no window named %r" % argv[2])
+        app = windows[0]
+        argv = argv[:1] + argv[3:]
+    command = argv[1]
     if command == "tree":
         tree(app)
+        return 0
+    if command == "count":
+        print(matches(app, argv[2], argv[3]))
         return 0
     obj = find(app, argv[2], argv[3])
     if command == "name":

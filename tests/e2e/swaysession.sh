@@ -225,6 +225,9 @@ wait_until 10 has_window "$BOX" || fail "no window \"$BOX\" within 10 s"
 line=$(window "$BOX")
 calc=$(field "$line" 1)
 wait_until 5 has_keyboard "$BOX" || fail "\"$BOX\" did not take the keyboard"
+# Sway draws title bars: the program asks it for one instead of drawing its own.
+grep -q -E -- '-> zxdg_decoration_manager_v1[@#][0-9]+\.get_toplevel_decoration\(' "$work/app.log" ||
+    fail "the program did not ask sway for a title bar"
 
 # The output's logical size, "WIDTH HEIGHT".
 read -r out_w out_h < <(run timeout 5 swaymsg -r -t get_outputs | python3 -c '
