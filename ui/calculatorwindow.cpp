@@ -206,10 +206,9 @@ void CalculatorWindow::moveEvent(QMoveEvent* event)
 
 void CalculatorWindow::keepNormalState()
 {
-    // Some window managers offer maximize on every window, and compositors
-    // maximize by a key (mutter's Super+Up): a calculator of fixed size
-    // stays as it is, where it was, instead of standing at the screen's
-    // corner.
+    // Some window managers offer maximize on every window: a calculator of
+    // fixed size stays as it is, where it was, instead of standing at the
+    // screen's corner.
     QWindow* handle = windowHandle();
     constexpr Qt::WindowStates kWhole = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (handle && (handle->windowStates() & kWhole))
