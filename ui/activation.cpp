@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -40,11 +41,37 @@ QWidget* ownerOf(QWidget* popup)
     return w;
 }
 
+// Qt keeps its modality to itself: a Wayland compositor activates a window
+// that a modal dialog blocks as it would any other, and may raise it over
+// the dialog, which then waits unseen. The dialog takes the keyboard back
+// instead, which raises it. X11 window managers and Windows keep a modal
+// dialog over its owner themselves. Checked once the events in hand are
+// done: a dialog that is closing has gone by then.
+void handToModal(QWidget* window)
+{
+    static const bool systemKnowsModality =
+        QGuiApplication::platformName() == u"xcb" || QGuiApplication::platformName() == u"windows";
+    if (systemKnowsModality)
+        return;
+    QTimer::singleShot(0, window, [window] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->windowModality() != Qt::ApplicationModal ||
+            QGuiApplication::focusWindow() != window->windowHandle())
+            return;
+        // A window of the dialog's own (a message it shows) is not blocked.
+        for (const QWidget* w = window; w; w = w->parentWidget())
+            if (w == modal)
+                return;
+        modal->activateWindow();
+    });
+}
+
 void focusWindowChanged(QWindow* now)
 {
     QWidget* window = now ? widgetOf(now) : nullptr;
     if (!window || window->windowType() == Qt::Popup)
         return;
+    handToModal(window);
     // A popup of another window that is still open once the window system
     // has moved the keyboard on would keep every key to itself.
     bool closed = false;

@@ -6,6 +6,7 @@
 #include "ui/activation.h"
 #include "ui/frmclipboard.h"
 #include "ui/frmmain.h"
+#include "ui/frmversion.h"
 #include "ui/windows.h"
 
 #include <QContextMenuEvent>
@@ -69,6 +70,52 @@ private slots:
         QCOMPARE(tools->title(), u"他のツール(&E)"_s);
         QTest::keyClick(tools, Qt::Key_Escape);
         QCOMPARE(left->text(), u"6"_s);
+    }
+
+    // A window the About window blocks, activated by the window system (a
+    // click on it), hands the keyboard to the About window, which comes up
+    // over it; once the About window has closed, it keeps it.
+    void aBlockedWindowHandsTheKeyboardToItsDialog_data()
+    {
+        QTest::addColumn<bool>("betText"); // or the calculator window
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("the calculator") << false << false;
+        QTest::newRow("the bet text window") << true << false;
+        QTest::newRow("the calculator, the dialog closed") << false << true;
+    }
+    void aBlockedWindowHandsTheKeyboardToItsDialog()
+    {
+        QFETCH(bool, betText);
+        QFETCH(bool, closedFirst);
+        QWidget* box = Windows::frmMain();
+        box->show();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QWidget* clip = Windows::frmClipBoard();
+        clip->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clip));
+        auto* about = new mamekazoe::FrmVersion(box->window());
+        about->setWindowModality(Qt::ApplicationModal);
+        about->show();
+        about->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        if (closedFirst) {
+            about->close();
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        }
+
+        QWidget* clicked = betText ? clip : box->window();
+        QList<QWindow*> focus;
+        const QObject watch;
+        connect(qApp, &QGuiApplication::focusWindowChanged, &watch, [&focus](QWindow* now) { focus << now; });
+        clicked->windowHandle()->requestActivate();
+        QTRY_VERIFY(focus.contains(clicked->windowHandle()));
+        if (closedFirst) {
+            QTest::qWait(50);
+            QCOMPARE(QGuiApplication::focusWindow(), clicked->windowHandle());
+        } else {
+            QTRY_COMPARE(QGuiApplication::focusWindow(), about->windowHandle());
+            about->close();
+        }
     }
 };
 
