@@ -26,12 +26,21 @@ def program():
     sys.exit("no accessible application named %s" % APP)
 
 
+# Debian 13's at-spi2-core (2.56) names the push button role "button".
+SAME_ROLES = {"push button": "button"}
+
+
+def has_role(obj, role):
+    own = obj.getRoleName()
+    return SAME_ROLES.get(own, own) == SAME_ROLES.get(role, role)
+
+
 def find(root, role, name):
     matches = []
     queue = [root]
     while queue:
         obj = queue.pop(0)
-        if obj.getRoleName() == role and name in ("*", obj.name):
+        if has_role(obj, role) and name in ("*", obj.name):
             matches.append(obj)
         queue.extend(child for child in obj if child is not None)
     if not matches:
@@ -59,7 +68,7 @@ def matches(root, role, name):
     queue = [root]
     while queue:
         obj = queue.pop(0)
-        if (obj.getRoleName() == role and name in ("*", obj.name)
+        if (has_role(obj, role) and name in ("*", obj.name)
                 and obj.getState().contains(pyatspi.STATE_SHOWING)):
             count += 1
         queue.extend(child for child in obj if child is not None)
