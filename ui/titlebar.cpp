@@ -5,10 +5,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QWindow>
 
-#include <array>
 #include <cstring>
 #include <optional>
 
@@ -69,7 +67,7 @@ int barHeight()
     return QFontMetrics(titleFont()).height() + 12;
 }
 
-// The bar's one button: a cross, a lighter square under the pointer.
+// The bar's one button: a cross, on a shaded square under the pointer.
 class CloseButton : public QAbstractButton {
 public:
     explicit CloseButton(QWidget* parent)
