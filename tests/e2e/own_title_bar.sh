@@ -29,6 +29,9 @@ for candidate in python3 /usr/bin/python3; do
 done
 [ -n "$python" ] || { echo "FAIL: no python3 with pyatspi (python3-pyatspi)" >&2; exit 1; }
 
+# shellcheck source=waits.sh
+source "$here/waits.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-titlebar.XXXXXX") || exit 1
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
@@ -48,28 +51,6 @@ done
 
 run() { "${session[@]}" DBUS_SESSION_BUS_ADDRESS="${bus:-disabled:}" WAYLAND_DISPLAY=wl-e2e "$@"; }
 query() { run timeout 10 "$python" "$here/atspi_query.py" "$@" 2>/dev/null; }
-
-wait_until() {
-    local tries=$(($1 * 10))
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
-
-stop() {
-    local pid=$1 tries=20
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-}
 
 fail() {
     failed=1
@@ -133,23 +114,23 @@ wait_until 20 has_window "ボックス" || fail "no window ボックス within 2
 closes "ボックス" || fail "ボックス has no close button of its own: $compositor draws no title bar"
 
 step="switch"
-query do "menu item" "フォーメーション(F)" Press || fail "the menu item フォーメーション(F) did nothing"
+query "do" "menu item" "フォーメーション(F)" Press || fail "the menu item フォーメーション(F) did nothing"
 wait_until 10 has_window "フォーメーション" || fail "no switch to フォーメーション"
 closes "フォーメーション" || fail "フォーメーション has no close button of its own"
-query do "menu item" "ボックス(B)" Press || fail "the menu item ボックス(B) did nothing"
+query "do" "menu item" "ボックス(B)" Press || fail "the menu item ボックス(B) did nothing"
 wait_until 10 has_window "ボックス" || fail "no switch back to ボックス"
 
 step="bet text"
-query do "menu item" "コピペ用ウィンドウ表示(W)" Press || fail "the menu item コピペ用ウィンドウ表示(W) did nothing"
-query do "push button" "計算！" Press || fail "計算！ could not be pressed"
+query "do" "menu item" "コピペ用ウィンドウ表示(W)" Press || fail "the menu item コピペ用ウィンドウ表示(W) did nothing"
+query "do" "push button" "計算！" Press || fail "計算！ could not be pressed"
 wait_until 10 closes "買い目コピペ用ウィンドウ" || fail "the bet text window came without a close button of its own"
 buttons_are 2 || fail "$(buttons) close buttons with two windows open"
 
 step="close"
-query in "ボックス" do "push button" "閉じる" Press || fail "ボックス's close button could not be pressed"
+query in "ボックス" "do" "push button" "閉じる" Press || fail "ボックス's close button could not be pressed"
 wait_until 10 buttons_are 1 || fail "ボックス's close button left $(buttons) windows with one"
 has_window "ボックス" && fail "ボックス stayed open"
-query in "買い目コピペ用ウィンドウ" do "push button" "閉じる" Press || fail "the bet text window's close button could not be pressed"
+query in "買い目コピペ用ウィンドウ" "do" "push button" "閉じる" Press || fail "the bet text window's close button could not be pressed"
 wait_until 30 test -e "$work/app.rc" || fail "the program still ran 30 s after its last window closed"
 rc=$(cat "$work/app.rc")
 [ "$rc" = 0 ] || fail "the program exited with status $rc, expected 0"

@@ -14,6 +14,9 @@ for tool in sway swaymsg python3 timeout realpath; do
     command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: missing tool $tool" >&2; exit 1; }
 done
 
+# shellcheck source=waits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-sway.XXXXXX") || exit 1
 chmod 755 "$work"
 runtime="$work/runtime"
@@ -57,18 +60,6 @@ run() {
     "${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY=wayland-1 SWAYSOCK="${ipc[0]}" "$@"
 }
 
-# Waits bounded, polling every 0.1 s.
-wait_until() {
-    local tries=$(($1 * 10))
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
-
 # The program's windows from sway's tree, one a line:
 # ID<TAB>X<TAB>Y<TAB>WIDTH<TAB>HEIGHT<TAB>FOCUSED<TAB>URGENT<TAB>TITLE;
 # the rectangle is the content's, below sway's title bar.
@@ -110,18 +101,6 @@ fail() {
     echo "FAIL [$step]: $*" >&2
     report >&2
     exit 1
-}
-
-# Only what this test started, by process id.
-stop() {
-    local pid=$1 tries=20
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    kill -KILL "$pid" 2>/dev/null || true
 }
 
 finish() {
