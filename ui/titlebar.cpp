@@ -228,8 +228,8 @@ TitleBar::TitleBar(QWidget* window)
     , m_close(new CloseButton(this))
 {
     setObjectName(QStringLiteral("TitleBar"));
-    // A screen reader has the title from the window; the bar is a nameless
-    // panel round its close button.
+    // A screen reader has the title from the window: to it the bar is a
+    // nameless filler round its close button.
     setFont(titleFont());
     connect(m_close, &QAbstractButton::clicked, window, &QWidget::close);
     window->installEventFilter(this);
