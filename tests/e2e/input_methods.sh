@@ -27,7 +27,7 @@ if [ "$(id -u)" = 0 ]; then
     fi
     id "$IM_USER" >/dev/null 2>&1 || useradd -m "$IM_USER" || { echo "FAIL: cannot create user $IM_USER" >&2; exit 1; }
     copy=$(mktemp -d "${TMPDIR:-/tmp}/mamekazoe-im.XXXXXX") || exit 1
-    if ! { cp "$1" "$copy/mamekazoe" && cp "$here/input_methods.sh" "$here/harness.sh" "$here/xsession.sh" "$copy/" &&
+    if ! { cp "$1" "$copy/mamekazoe" && cp "$here/input_methods.sh" "$here/harness.sh" "$here/xsession.sh" "$here/waits.sh" "$copy/" &&
         chown -R "$IM_USER" "$copy" && chmod 755 "$copy"; }; then
         rm -rf "$copy"
         exit 1

@@ -1,5 +1,5 @@
-# The bounded wait and the stop of the Wayland end-to-end tests
-# (swaysession.sh, own_title_bar.sh). Sourced, not run.
+# The bounded wait and the stop of the end-to-end tests (xsession.sh,
+# swaysession.sh, own_title_bar.sh). Sourced, not run.
 # shellcheck shell=bash
 
 # wait_until SECONDS COMMAND...: polls every 0.1 s; returns 1 on time-out.

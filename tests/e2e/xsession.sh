@@ -30,16 +30,12 @@ xs_xdo() {
     timeout 5 xdotool "$@"
 }
 
+# shellcheck source=waits.sh
+source "$xs_helpers/waits.sh"
+
 # xs_wait_until SECONDS COMMAND...: polls every 0.1 s; returns 1 on time-out.
 xs_wait_until() {
-    local tries=$(($1 * 10))
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
+    wait_until "$@"
 }
 
 # xs_settle [ID]: once the program that owns window ID and the window
